@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace quintar {
+
+// Appends "<date> <time> <message>" to Errors.log in the working directory. Never throws;
+// a line that cannot be written is dropped.
+void AddToErrorLog(const QString& message);
+
+// The same for a given file and moment. A file of more than MaxErrorLogLines lines is
+// emptied before the line is appended.
+inline constexpr int MaxErrorLogLines = 500;
+void AppendErrorLogLine(const QString& path, const QString& message, const QDateTime& now,
+                        const QLocale& locale);
+
+// The user's short date, a blank and the long time (no time zone); the date alone at
+// midnight exactly.
+QString FormatLogTimestamp(const QDateTime& moment, const QLocale& locale);
+
+} // namespace quintar

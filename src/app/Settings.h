@@ -1,0 +1,50 @@
+#pragma once
+
+#include "SkinInfo.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace quintar {
+
+inline const QString DefaultSkinName = QStringLiteral("Green Glow");
+
+// The in-memory settings, named after their keys in Config.ini. The initial values are
+// those the program has before the first LoadSettings; the colours keep theirs when the
+// file lacks a colour key.
+struct PeakMeterSettings {
+    bool InScreenCenter = false;
+    bool StayOnTop = false;
+    double PositionX = 85.0; // meter centre, percent of the display's width
+    double PositionY = 85.0;
+    quint8 MeterTransparent = 0; // percent
+    qint32 MonitorIndex = -1;    // -1: none chosen
+    QString LangFileName;
+    quint32 COLOR_BORDER = 0xDADADA; // 0x00BBGGRR
+    quint32 COLOR_SELECTED = 0xF2F2F2;
+    quint32 COLOR_BACKGROUND = 0xFFFFFF;
+    QStringList MessageStrings; // message texts of the language file, by position
+};
+
+// Creates a missing file with its UTF-16 byte-order mark and warning line; an existing
+// file is left as it is.
+void WriteIniHeader(const QString& fileName);
+// WriteIniHeader, then one value. Throws Error("Unable to write to <file>") when refused.
+void WriteIniString(const QString& fileName, const QString& section, const QString& key,
+                    const QString& value);
+
+// Reads every setting from Config.ini in the settings folder (the file is never created);
+// the skin name goes to `currentSkin`. Throws Error when the settings folder cannot be
+// determined.
+void LoadSettings(PeakMeterSettings& settings, TSkinInfo& currentSkin,
+                  const QLocale& locale = QLocale::system());
+// Writes section PeakMeter from the in-memory settings; no other key is touched.
+void SaveSettings(const PeakMeterSettings& settings, const TSkinInfo& currentSkin,
+                  const QLocale& locale = QLocale::system());
+
+// The values of section Adv_Translate of the named file, in file order. The name is used as
+// given: a relative name is taken from the working directory.
+void LoadMessageStrings(const QString& fileName, QStringList& messageStrings);
+
+} // namespace quintar

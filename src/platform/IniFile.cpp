@@ -1,0 +1,132 @@
+#include "IniFile.h"
+
+#include "Error.h"
+#include "ProfileFile.h"
+
+#include <cmath>
+#include <limits>
+
+namespace quintar {
+namespace {
+
+int HexDigit(QChar c) {
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::optional<qint32> ParseIniInteger(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+
+    int base = 10;
+    if (i < text.size() && text[i] == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == u'0' &&
+               (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == text.size())
+        return std::nullopt;
+
+    // Decimal must fit a signed 32-bit value; hexadecimal is a 32-bit pattern.
+    const quint64 limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    quint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > limit)
+            return std::nullopt;
+    }
+    const auto bits = static_cast<quint32>(value);
+    return static_cast<qint32>(negative ? 0u - bits : bits);
+}
+
+std::optional<double> ParseIniFloat(QStringView text, const QLocale& locale) {
+    QLocale strict = locale;
+    strict.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = strict.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString FormatIniFloat(double value, const QLocale& locale) {
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::OmitLeadingZeroInExponent);
+    QString text = plain.toString(value, 'g', 15);
+    // Exponents as the companion writes them: 1E20, 1E-5.
+    const QString e = plain.exponential();
+    const qsizetype at = text.indexOf(e, 0, Qt::CaseInsensitive);
+    if (at >= 0) {
+        text.replace(at, e.size(), u'E');
+        if (at + 1 < text.size() && text[at + 1] == plain.positiveSign().front())
+            text.remove(at + 1, 1);
+    }
+    return text;
+}
+
+QString UnableToWriteMessage(const QString& fileName) {
+    return QStringLiteral("Unable to write to ") + fileName;
+}
+
+IniFile::IniFile(QString fileName, QLocale locale)
+    : fileName_(std::move(fileName)), locale_(std::move(locale)) {}
+
+QString IniFile::ReadString(QStringView section, QStringView ident, const QString& def) const {
+    return ReadProfileString(fileName_, section, ident, def);
+}
+
+qint32 IniFile::ReadInteger(QStringView section, QStringView ident, qint32 def) const {
+    return ParseIniInteger(ReadString(section, ident, QString())).value_or(def);
+}
+
+bool IniFile::ReadBool(QStringView section, QStringView ident, bool def) const {
+    return ReadInteger(section, ident, def ? 1 : 0) != 0;
+}
+
+double IniFile::ReadFloat(QStringView section, QStringView ident, double def) const {
+    return ParseIniFloat(ReadString(section, ident, QString()), locale_).value_or(def);
+}
+
+QStringList IniFile::ReadSection(QStringView section) const {
+    return ReadProfileKeys(fileName_, section);
+}
+
+bool IniFile::ValueExists(QStringView section, QStringView ident) const {
+    return ReadSection(section).contains(ident.trimmed(), Qt::CaseInsensitive);
+}
+
+void IniFile::WriteString(QStringView section, QStringView ident, QStringView value) {
+    if (!WriteProfileString(fileName_, section, ident, value))
+        throw Error(UnableToWriteMessage(fileName_));
+}
+
+void IniFile::WriteInteger(QStringView section, QStringView ident, qint32 value) {
+    WriteString(section, ident, QString::number(value));
+}
+
+void IniFile::WriteBool(QStringView section, QStringView ident, bool value) {
+    WriteString(section, ident, value ? u"1" : u"0");
+}
+
+void IniFile::WriteFloat(QStringView section, QStringView ident, double value) {
+    WriteString(section, ident, FormatIniFloat(value, locale_));
+}
+
+} // namespace quintar

@@ -1,0 +1,71 @@
+#include "Locations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace quintar {
+namespace {
+
+QString& ProgramFolderOverride() {
+    static QString folder;
+    return folder;
+}
+
+// An XDG variable counts only when it holds an absolute path.
+QString XdgFolder(const char* variable, const QString& fallbackUnderHome) {
+    const QString value = QString::fromLocal8Bit(qgetenv(variable));
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::homePath() + u'/' + fallbackUnderHome;
+}
+
+} // namespace
+
+QString WithTrailingSeparator(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(u'/'))
+        return folder;
+    return folder + u'/';
+}
+
+QString ProgramFolder() {
+    const QString& override = ProgramFolderOverride();
+    if (!override.isEmpty())
+        return WithTrailingSeparator(override);
+    return WithTrailingSeparator(QCoreApplication::applicationDirPath());
+}
+
+void SetProgramFolder(const QString& folder) {
+    ProgramFolderOverride() = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
+}
+
+QString GetSpecialFolderPath(SpecialFolder folder) {
+    switch (folder) {
+    case SpecialFolder::AppData: {
+        const QString path = XdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+        return QDir().mkpath(path) ? path : QString();
+    }
+    }
+    return {};
+}
+
+QString MachineSettingsFile() {
+    QString dirs = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_DIRS"));
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/etc/xdg");
+    for (const QString& dir : dirs.split(u':', Qt::SkipEmptyParts)) {
+        if (!QDir::isAbsolutePath(dir))
+            continue;
+        const QString file = QDir::cleanPath(dir) + QStringLiteral("/Quintar/Quintar.conf");
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return {};
+}
+
+QString UserDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) +
+           QStringLiteral("/quintar-peakmeter/");
+}
+
+} // namespace quintar

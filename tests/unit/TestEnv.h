@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Locations.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace quintar::test {
+
+// A private world for one test: its own program folder, working directory and XDG folders
+// inside a temporary folder, restored afterwards.
+class TestEnv : public ::testing::Test {
+public:
+    // UTF-16LE with byte-order mark, as the settings file is stored.
+    static QByteArray Utf16(const QString& text) {
+        QByteArray bytes("\xFF\xFE", 2);
+        bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        return bytes;
+    }
+
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        for (const char* sub : {"program", "config", "etc", "data", "cwd"})
+            ASSERT_TRUE(QDir(root_.path()).mkpath(sub));
+        savedCwd_ = QDir::currentPath();
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME"})
+            saved_.append({name, qgetenv(name)});
+        qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+        qputenv("XDG_CONFIG_DIRS", Path("etc").toUtf8());
+        qputenv("XDG_DATA_HOME", Path("data").toUtf8());
+        QDir::setCurrent(Path("cwd"));
+        SetProgramFolder(Path("program"));
+    }
+
+    void TearDown() override {
+        QDir::setCurrent(savedCwd_);
+        for (const auto& [name, value] : saved_)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        SetProgramFolder(QString());
+    }
+
+    // Absolute path inside the test's folder.
+    QString Path(const QString& relative) const { return root_.filePath(relative); }
+    QString ProgramDir() const { return Path("program") + '/'; }
+
+    static void WriteBytes(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        f.write(bytes);
+    }
+    static QByteArray ReadBytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir root_;
+    QString savedCwd_;
+    QList<std::pair<const char*, QByteArray>> saved_;
+};
+
+} // namespace quintar::test

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// Each verb of qpmctl takes its own arguments (the verb removed) and returns the exit status.
+int RunSettingsCommand(const QStringList& args);
