@@ -8,6 +8,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+QT_BEGIN_NAMESPACE
+// Readable failure messages for Qt's texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& b, std::ostream* os) {
+    *os << '"' << QString::fromLatin1(b.toPercentEncoding(" ;[]=,.$'\"")).toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace quintar::test {
 
 // A private world for one test: its own program folder, working directory and XDG folders

@@ -1,0 +1,52 @@
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+class QpmctlTest : public quintar::test::TestEnv {
+protected:
+    struct Result {
+        int status;
+        QByteArray out, err;
+    };
+    Result Run(const QStringList& args) {
+        QProcess p;
+        p.setWorkingDirectory(Path("cwd"));
+        p.start(QStringLiteral(QPMCTL_PATH), args); // inherits this test's XDG folders
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+};
+
+TEST_F(QpmctlTest, SettingsPrintsWhatTheProgramLoads) {
+    WriteBytes(ProgramDir() + "Config.ini",
+               Utf16("[PeakMeter]\r\nSkinName=LED\r\nStayOnTop=1\r\nPositionX=12.5\r\n"
+                     "MeterTransparent=300\r\n[InterfaceColors]\r\nCOLOR_BORDER=$FF\r\n"));
+    const Result r = Run({"settings", "--program-dir", Path("program")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(json.value("SettingsFolder").toString(), ProgramDir());
+    EXPECT_EQ(json.value("SkinName").toString(), "LED");
+    EXPECT_EQ(json.value("StayOnTop"), QJsonValue(true));
+    EXPECT_EQ(json.value("InScreenCenter"), QJsonValue(false));
+    EXPECT_EQ(json.value("PositionX").toDouble(), 12.5);
+    EXPECT_EQ(json.value("PositionY").toDouble(), 85.0);
+    EXPECT_EQ(json.value("MeterTransparent").toInt(), 44);
+    EXPECT_EQ(json.value("MonitorIndex").toInt(), -1);
+    EXPECT_EQ(json.value("LangFileName").toString(), "");
+    EXPECT_EQ(json.value("COLOR_BORDER").toInteger(), 0xFF);
+    EXPECT_EQ(json.value("COLOR_SELECTED").toInteger(), 0xF2F2F2);
+    EXPECT_EQ(json.value("COLOR_BACKGROUND").toInteger(), 0xFFFFFF);
+    EXPECT_EQ(json.size(), 12);
+}
+
+TEST_F(QpmctlTest, SettingsReportsABadSaveOptions) {
+    ASSERT_TRUE(QDir(Path("etc")).mkpath("Quintar"));
+    WriteBytes(Path("etc/Quintar/Quintar.conf"), "[Quintar]\nSaveOptions=one\n");
+    const Result r = Run({"settings", "--program-dir", Path("program")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.trimmed(), "'one' is not a valid integer value");
+    EXPECT_TRUE(r.out.isEmpty());
+}
