@@ -10,4 +10,4 @@ if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja >/dev/null
 fi
 cmake --build build -j"$(nproc)" --target qpmctl >/dev/null
-exec build/tools/qpmctl settings "$@"
+exec build/bin/qpmctl settings "$@"
