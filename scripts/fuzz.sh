@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(profile_document)
+[ ${#targets[@]} -gt 0 ] || targets=(profile_document skin_params)
 
 if [ ! -f build-asan/build.ninja ]; then
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DQPM_FUZZ=ON -DQPM_WERROR=ON >/dev/null
@@ -17,7 +17,7 @@ fi
 cmake --build build-asan -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 for target in "${targets[@]}"; do
-  seeds="tests/fuzz/corpus/${target%_document}"
+  seeds="tests/fuzz/corpus/$target"
   corpus=".fuzz/$target"
   mkdir -p "$corpus"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true

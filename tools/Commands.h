@@ -4,3 +4,5 @@
 
 // Each verb of qpmctl takes its own arguments (the verb removed) and returns the exit status.
 int RunSettingsCommand(const QStringList& args);
+int RunParamsCommand(const QStringList& args);
+int RunSkinsCommand(const QStringList& args);

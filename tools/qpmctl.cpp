@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     const std::map<QString, std::function<int(const QStringList&)>> verbs = {
         {QStringLiteral("settings"), RunSettingsCommand},
+        {QStringLiteral("params"), RunParamsCommand},
+        {QStringLiteral("skins"), RunSkinsCommand},
     };
     const auto verb = args.isEmpty() ? verbs.end() : verbs.find(args.first());
     if (verb == verbs.end()) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringView>
+
+namespace quintar {
+
+// How a meter image shows a level.
+enum TOSDOrientation {
+    ooBitMoveUp,
+    ooBitMoveRight,
+    ooBitStripBottom,
+    ooBitStripRight,
+    ooHorizontal,
+    ooVertical
+};
+
+// A skin's orientation word (letters a–z folded to upper case); ooHorizontal for any word
+// it does not know, the empty text included.
+TOSDOrientation ParseOrientation(QStringView text);
+
+} // namespace quintar
