@@ -1,1 +1,337 @@
-// placeholder
+#include "OSDImagesPro.h"
+
+#include "OSDWindow.h"
+#include "Placement.h"
+#include "ProfileFile.h"
+#include "Rounding.h"
+#include "TrimWorkingSet.h"
+
+#include <QDataStream>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QUuid>
+
+namespace quintar {
+namespace {
+
+// A GUID in braces, 32 upper-case hexadecimal digits, no dashes.
+QString NewGuid() {
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper().remove(u'-');
+}
+
+} // namespace
+
+TOSDImagesPro::TOSDImagesPro()
+    : FGuid(NewGuid()), FOsdOptions(std::make_unique<TOSDImagesOptions>()) {}
+
+TOSDImagesPro::~TOSDImagesPro() {
+    FState.Destroy = true; // a tick that still arrives does nothing
+    FTimer.reset();
+    FHandle = nullptr;
+    FWindow.reset();
+}
+
+void TOSDImagesPro::Start() {
+    if (FWindow)
+        return;
+    FWindow = std::make_unique<OSDWindow>(("OSDWindow" + FGuid).toLatin1());
+    FHandle = FWindow.get();
+    FWindow->setCursor(FCursor);
+    FWindow->SetClickThrough(FNoActivate != 0);
+    FWindow->SetStayOnTop(FStayOnTop != 0);
+
+    const auto at = [](const QMouseEvent& e) { return e.position().toPoint(); };
+    OSDWindow::Handlers handlers;
+    handlers.leftPressed = [this, at](QMouseEvent& e) {
+        if (!FMovable)
+            return;
+        if (FOnMouseDown)
+            FOnMouseDown(this, Qt::LeftButton, e.modifiers(), at(e).x(), at(e).y());
+        FWindow->StartMove(e.globalPosition().toPoint());
+    };
+    handlers.rightReleased = [this, at](QMouseEvent& e) {
+        if (FOnMouseUp)
+            FOnMouseUp(this, Qt::RightButton, e.modifiers(), at(e).x(), at(e).y());
+    };
+    handlers.contextMenu = [this](QPoint globalPos) {
+        bool handled = false;
+        if (FOnContextPopup)
+            FOnContextPopup(this, globalPos, handled);
+        return handled;
+    };
+    handlers.middlePressed = [this, at](QMouseEvent& e) {
+        // Reported as the left button, as the owner expects.
+        if (FOnMouseDblClick)
+            FOnMouseDblClick(this, Qt::LeftButton, e.modifiers(), at(e).x(), at(e).y());
+    };
+    handlers.moved = [this](QPoint topLeft) {
+        if (FMovable && FOnMove)
+            FOnMove(topLeft.x(), topLeft.y());
+    };
+    FWindow->SetHandlers(std::move(handlers));
+    FWindow->winId(); // created hidden, ready to be placed
+
+    FTimer = std::make_unique<QTimer>();
+    FTimer->setTimerType(Qt::PreciseTimer);
+    FTimer->setInterval(FTimerInterval);
+    QObject::connect(FTimer.get(), &QTimer::timeout, [this] { TimerTick(); });
+    FTimer->start();
+}
+
+bool TOSDImagesPro::IsVisible() const {
+    return FWindow && FWindow->isVisible();
+}
+
+void TOSDImagesPro::ShowWindowNoActivate() {
+    if (FWindow && !FWindow->isVisible())
+        FWindow->show(); // the window never takes the focus
+}
+
+void TOSDImagesPro::Hide() {
+    if (FWindow)
+        FWindow->hide();
+}
+
+void TOSDImagesPro::ShowAudioMeter() {
+    SetMeterOrientation(ParseOrientation(FOsdOptions->MeterOrientation));
+    SetMeterStyle(FOsdOptions->Style.toUpper() == u"MONO" ? omsMono : omsStereo);
+    UpdatePosition();
+    SetFadeSteps(25);
+    SetShowSteps(-1);
+    ShowWindowNoActivate();
+    FState.WaitClose = WaitRepaint;
+    FState.Close = false;
+}
+
+void TOSDImagesPro::ShowTextOSD(qint32 ATimeOut) {
+    FState.Close = false;
+    if (!IsVisible()) {
+        UpdatePosition();
+        FState.Transparent = FShowSteps > 0 ? 0 : FTransparentMax;
+        ShowWindowNoActivate();
+    }
+    if (FShowSteps <= 0 || FState.Transparent == FTransparentMax)
+        PaintOSD();
+    FState.WaitClose = WaitCloseFor(ATimeOut, FTimerInterval);
+    FState.Close = false;
+}
+
+void TOSDImagesPro::ShowImageOSD(qint32 ATimeOut) {
+    ApplySkinOptions();
+    ShowTextOSD(ATimeOut);
+}
+
+void TOSDImagesPro::ShowTextOSDPreview() {
+    UpdatePosition();
+    FState.Transparent = FTransparentMax;
+    FState.WaitClose = WaitStay;
+    FState.Close = false;
+    PaintOSD();
+    ShowWindowNoActivate();
+}
+
+void TOSDImagesPro::ShowImageOSDPreview() {
+    ApplySkinOptions();
+    UpdatePosition();
+    FState.Transparent = FTransparentMax;
+    FShowSteps = -1;
+    FState.WaitClose = WaitStay;
+    FState.Close = false;
+    PaintOSD();
+    ShowWindowNoActivate();
+}
+
+void TOSDImagesPro::TimerTick() {
+    TimerInputs in;
+    in.Visible = IsVisible();
+    in.ShowSteps = FShowSteps;
+    in.FadeSteps = FFadeSteps;
+    in.TransparentMax = FTransparentMax;
+    in.AnimationFrames = static_cast<qint32>(FAnimation.size());
+    in.AnimationSpeed = FOsdOptions->AnimationSpeed;
+    const TickResult result = quintar::TimerTick(FState, in);
+    if (result.Paints > 0)
+        PaintOSD(); // the last frame of a tick is the one that shows
+    if (result.HideAndClear) {
+        Hide();
+        ClearWindow();
+        TrimWorkingSet();
+    }
+}
+
+void TOSDImagesPro::PaintOSD() {
+    if (FPainting)
+        return;
+    FPainting = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{FPainting};
+    if (FOsdStyle == osAudioMeter)
+        PaintAudioMeter();
+    // The image and progress displays have no painter in this program; they show nothing.
+}
+
+AudioMeterScene TOSDImagesPro::Scene() const {
+    AudioMeterScene scene;
+    scene.Background = &FBackground;
+    scene.MeterLeft = &FMeterLeft;
+    scene.MeterRight = &FMeterRight;
+    scene.Glass = &FGlass;
+    scene.Orientation = FMeterOrientation;
+    scene.Style = FMeterStyle;
+    scene.Count = FOsdOptions->Count;
+    scene.LeftPos = FOsdOptions->MeterLeftPos;
+    scene.RightPos = FOsdOptions->MeterRightPos;
+    scene.Left = FAudioMeterPercent;
+    scene.Right = FAudioMeteRightPercent;
+    return scene;
+}
+
+void TOSDImagesPro::PaintAudioMeter() {
+    if (!FBackground)
+        return;
+    const AudioMeterScene scene = Scene();
+    const quint8 alpha = static_cast<quint8>(FState.Transparent & 0xFF);
+    // Everything the frame is made of: the same key gives the same pixels, so a frame like
+    // the one on screen is neither composed nor presented again.
+    const auto imageKey = [](const Bitmap& b) { return b ? b->cacheKey() : 0; };
+    QByteArray key;
+    QDataStream(&key, QIODevice::WriteOnly)
+        << imageKey(FBackground) << imageKey(FMeterLeft) << imageKey(FMeterRight)
+        << imageKey(FGlass) << qint32(scene.Orientation) << qint32(scene.Style) << scene.Count
+        << scene.LeftPos.X << scene.LeftPos.Y << scene.RightPos.X << scene.RightPos.Y << scene.Left
+        << (scene.Style == omsMono ? quint8(0) : scene.Right) << alpha;
+    if (key == FShownKey && IsVisible())
+        return;
+    std::optional<QImage> frame = ComposeAudioMeterFrame(scene);
+    if (!frame)
+        return;
+    PresentFrame(alpha, std::move(*frame));
+    FShownKey = key;
+}
+
+void TOSDImagesPro::PresentFrame(quint8 Alpha, QImage Frame) {
+    FShownKey.clear();
+    if (!FWindow)
+        return;
+    ApplyConstantAlpha(Frame, Alpha);
+    FWindow->SetFrame(std::move(Frame));
+}
+
+void TOSDImagesPro::ClearWindow() {
+    if (!FBackground)
+        return;
+    QImage frame(FBackground->size(), QImage::Format_ARGB32_Premultiplied);
+    frame.setDotsPerMeterX(FBackground->dotsPerMeterX());
+    frame.setDotsPerMeterY(FBackground->dotsPerMeterY());
+    frame.fill(Qt::transparent);
+    FText.clear();
+    PresentFrame(255, std::move(frame));
+}
+
+void TOSDImagesPro::UpdatePosition() {
+    if (!FUpdateWindowPosition && IsVisible())
+        return;
+    QList<QRect> monitors;
+    for (const QScreen* screen : QGuiApplication::screens())
+        monitors.append(screen->geometry());
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QPoint topLeft =
+        PlaceWindow(FLocation, FExactLocation, FMonitor, monitors,
+                    primary ? primary->size() : QSize(), QSize(Width(), Height()));
+    if (FWindow)
+        FWindow->move(topLeft);
+    FUpdateWindowPosition = 0;
+}
+
+void TOSDImagesPro::SetOsdOptions(std::unique_ptr<TOSDImagesOptions> value) {
+    if (value)
+        FOsdOptions = std::move(value);
+}
+
+void TOSDImagesPro::SetNoActivate(LongBool v) {
+    FNoActivate = v;
+}
+
+void TOSDImagesPro::SetStayOnTop(LongBool v) {
+    FStayOnTop = v;
+}
+
+qint32 TOSDImagesPro::Height() const {
+    if (FOsdStyle == osProgress)
+        return Nearest(FProgressHeight);
+    return FBackground ? FBackground->height() : 0;
+}
+
+qint32 TOSDImagesPro::Width() const {
+    if (FOsdStyle == osProgress)
+        return Nearest(FProgressWidth);
+    return FBackground ? FBackground->width() : 0;
+}
+
+void TOSDImagesPro::LoadImage(const QString& fileName, Bitmap& slot) const {
+    quintar::LoadImage(fileName, slot);
+}
+
+void TOSDImagesPro::LoadAudioMeterImages(const QString& Path) {
+    // One image for both channels when a skin ships meter_all.png alone.
+    const auto meter = [&](const QString& own) {
+        return FileExistsAnyCase(Path + own) ? Path + own : Path + QStringLiteral("meter_all.png");
+    };
+    LoadImage(Path + QStringLiteral("back.png"), FBackground);
+    LoadImage(meter(QStringLiteral("meter_left.png")), FMeterLeft);
+    LoadImage(meter(QStringLiteral("meter_right.png")), FMeterRight);
+    LoadImage(Path + QStringLiteral("glass.png"), FGlass);
+}
+
+void TOSDImagesPro::LoadOSDImages(const QString& Path) {
+    const TOSDOrientation orientation = ParseOrientation(FOsdOptions->MeterOrientation);
+    const qint32 count = FOsdOptions->Count;
+    LoadImage(Path + QStringLiteral("back.png"), FBackground);
+    LoadImage(Path + QStringLiteral("meter.png"), FMeter);
+    LoadImageStrip(Path + QStringLiteral("meter.png"), orientation, FMeters, count);
+    LoadImage(Path + QStringLiteral("meter_mute.png"), FMeterMute);
+    LoadImageStrip(Path + QStringLiteral("meter_mute.png"), orientation, FMetersMute, count);
+    // The animation is always a strip from top to bottom.
+    LoadImageStrip(Path + QStringLiteral("animation.png"), ooBitStripBottom, FAnimation,
+                   FOsdOptions->AnimationCount);
+    LoadImage(Path + QStringLiteral("digital_meter.png"), FDigitalMeter);
+    LoadImage(Path + QStringLiteral("mute.png"), FBackgroundMute);
+    LoadImage(Path + QStringLiteral("eject.png"), FEject);
+    LoadImage(Path + QStringLiteral("glass.png"), FGlass);
+    LoadImage(Path + QStringLiteral("usb.png"), FUSB);
+    LoadImage(Path + QStringLiteral("bright.png"), FBright);
+    LoadImage(Path + QStringLiteral("battery.png"), FBattery);
+}
+
+void TOSDImagesPro::LoadTraySkinImages(const QString& Path) {
+    LoadImage(Path + QStringLiteral("back.png"), FTrayBack);
+    LoadImage(Path + QStringLiteral("back_mute.png"), FTrayBackMute);
+    LoadImage(Path + QStringLiteral("meter.png"), FTrayMeter);
+    LoadImage(Path + QStringLiteral("meter_mute.png"), FTrayMeterMute);
+    LoadImage(Path + QStringLiteral("digits.png"), FTrayDigits);
+    LoadImage(Path + QStringLiteral("digits_mute.png"), FTrayDigitsMute);
+    LoadImage(Path + QStringLiteral("digits_100.png"), FTrayDigits100);
+    LoadImage(Path + QStringLiteral("digits_mute_100.png"), FTrayDigitsMute100);
+}
+
+void TOSDImagesPro::ApplySkinOptions() {
+    const TOSDImagesOptions& o = *FOsdOptions;
+    SetMeterOrientation(ParseOrientation(o.MeterOrientation));
+    SetDigitalMeterOrientation(ParseOrientation(o.DigitalMeterOrientation));
+    SetFontName(o.TextFontName);
+    SetFontSize(o.TextSize);
+    SetFontBold(o.TextFontBold != 0);
+    SetFontItalic(o.TextFontItalic != 0);
+    SetTextColor(static_cast<quint32>(o.TextColor));
+    SetTextPosition({o.TextPosX, o.TextPosY});
+    SetContourSize(0);
+    SetShowText(o.ShowText);
+    SetFadeSteps(o.FadeSteps);
+    SetShowSteps(o.ShowSteps);
+}
+
+} // namespace quintar

@@ -1,1 +1,150 @@
-// placeholder
+#include "OSDImagesPro.h"
+#include "SkinImageFiles.h"
+#include "TestEnv.h"
+
+#include <QDir>
+
+using namespace quintar;
+using namespace quintar::test;
+
+TEST(OSDImagesPro, ANewObjectHasItsDefaults) {
+    TOSDImagesPro osd;
+    EXPECT_EQ(osd.Transparent(), 0);
+    EXPECT_EQ(osd.TransparentMax(), 255);
+    EXPECT_EQ(osd.TimerInterval(), 25);
+    EXPECT_EQ(osd.Monitor(), -1);
+    EXPECT_EQ(osd.MeterOrientation(), ooHorizontal);
+    EXPECT_EQ(osd.DigitalMeterOrientation(), ooBitMoveUp);
+    EXPECT_EQ(osd.MeterStyle(), omsMono);
+    EXPECT_EQ(osd.ContourSize(), 3);
+    EXPECT_EQ(osd.BorderWidth(), 3);
+    EXPECT_EQ(osd.ProgressWidth(), 700.0);
+    EXPECT_EQ(osd.ProgressHeight(), 200.0);
+    EXPECT_EQ(osd.Contrast(), 1.0);
+    EXPECT_EQ(osd.Saturation(), 1.0);
+    EXPECT_EQ(osd.Hue(), 0.0);
+    EXPECT_EQ(osd.Brightness(), 0.0);
+    EXPECT_EQ(osd.OsdStyle(), osImage);
+    EXPECT_EQ(osd.OsdType(), otVolume);
+    EXPECT_EQ(osd.Location(), olCenter);
+    EXPECT_EQ(osd.Cursor(), Qt::ArrowCursor);
+    EXPECT_EQ(osd.FadeSteps(), 0);
+    EXPECT_EQ(osd.ShowSteps(), 0);
+    EXPECT_EQ(osd.WaitClose(), 0);
+    EXPECT_FALSE(osd.Closing());
+    EXPECT_EQ(osd.Handle(), nullptr);
+    EXPECT_FALSE(osd.OnMove() || osd.OnMouseDown() || osd.OnContextPopup());
+    EXPECT_EQ(osd.OsdOptions(), TOSDImagesOptions());
+    EXPECT_TRUE(osd.Meters().isEmpty() && osd.MetersMute().isEmpty() && osd.Animation().isEmpty());
+    EXPECT_FALSE(osd.Background().has_value());
+    EXPECT_NE(TOSDImagesPro().Guid(), osd.Guid());
+}
+
+TEST(OSDImagesPro, SizeFollowsTheStyle) {
+    TOSDImagesPro osd;
+    for (TOSDStyle style : {osImage, osAudioMeter}) {
+        osd.SetOsdStyle(style);
+        EXPECT_EQ(osd.Width(), 0);
+        EXPECT_EQ(osd.Height(), 0);
+    }
+    osd.SetOsdStyle(osProgress);
+    osd.SetProgressWidth(700.5);
+    osd.SetProgressHeight(201.5);
+    EXPECT_EQ(osd.Width(), 700); // ties go to the even neighbour
+    EXPECT_EQ(osd.Height(), 202);
+
+    TPointEx where{12.5, 80.0};
+    osd.SetExactLocation(where);
+    where.X = 99.0;
+    EXPECT_EQ(osd.ExactLocation(), (TPointEx{12.5, 80.0}));
+}
+
+class OSDImagesProSkinTest : public TestEnv {
+protected:
+    QString Skin(const QString& name) {
+        EXPECT_TRUE(QDir(Path("cwd")).mkpath(name));
+        return Path("cwd/" + name + "/");
+    }
+    static QRgb Colour(const Bitmap& b) { return b ? b->pixel(0, 0) : 0; }
+};
+
+TEST_F(OSDImagesProSkinTest, AudioMeterImagesFallBackToMeterAll) {
+    const QString all = Skin("all");
+    WriteSolidPng(all + "back.png", 40, 10, 0xFF000001);
+    WriteSolidPng(all + "Meter_All.png", 30, 4, 0xFF000002);
+    WriteSolidPng(all + "glass.png", 40, 10, 0x80000003);
+    const QString own = Skin("own");
+    WriteSolidPng(own + "back.png", 50, 12, 0xFF000011);
+    WriteSolidPng(own + "meter_left.png", 30, 4, 0xFF000012);
+    WriteSolidPng(own + "meter_right.png", 30, 4, 0xFF000013);
+    WriteSolidPng(own + "meter_all.png", 30, 4, 0xFF000014);
+
+    TOSDImagesPro osd;
+    osd.SetOsdStyle(osAudioMeter);
+    osd.LoadAudioMeterImages(all);
+    EXPECT_EQ(Colour(osd.MeterLeft()), 0xFF000002u);
+    EXPECT_EQ(Colour(osd.MeterRight()), 0xFF000002u);
+    EXPECT_TRUE(osd.Glass().has_value());
+    EXPECT_EQ(osd.Width(), 40);
+
+    osd.LoadAudioMeterImages(own); // the glass of the previous skin does not stay
+    EXPECT_EQ(Colour(osd.Background()), 0xFF000011u);
+    EXPECT_EQ(Colour(osd.MeterLeft()), 0xFF000012u);
+    EXPECT_EQ(Colour(osd.MeterRight()), 0xFF000013u);
+    EXPECT_FALSE(osd.Glass().has_value());
+    EXPECT_EQ(osd.Height(), 12);
+}
+
+TEST_F(OSDImagesProSkinTest, ImageDisplaySetCutsItsStripsFromTheSkinParameters) {
+    const QString skin = Skin("strip");
+    WriteIndexedPng(skin + "meter.png", 105, 10, true);
+    WriteIndexedPng(skin + "meter_mute.png", 105, 10, true);
+    WriteIndexedPng(skin + "animation.png", 105, 10); // always cut top to bottom
+    WriteSolidPng(skin + "back.png", 8, 8, 0xFF102030);
+
+    TOSDImagesPro osd;
+    osd.OsdOptions().MeterOrientation = "BitStripRight";
+    osd.OsdOptions().Count = 20;
+    osd.OsdOptions().AnimationCount = 4;
+    for (int twice = 0; twice < 2; ++twice) {
+        osd.LoadOSDImages(skin);
+        EXPECT_EQ(osd.Meters().size(), 21);
+        EXPECT_EQ(osd.MetersMute().size(), 21);
+        ASSERT_EQ(osd.Animation().size(), 5);
+        EXPECT_EQ(osd.Animation()[1].size(), QSize(105, 2));
+    }
+    osd.OsdOptions().MeterOrientation = "HORIZONTAL";
+    osd.LoadOSDImages(skin);
+    EXPECT_TRUE(osd.Meters().isEmpty());
+    EXPECT_TRUE(osd.Meter().has_value());
+    EXPECT_TRUE(osd.MeterMute().has_value());
+}
+
+TEST(OSDImagesPro, ApplySkinOptionsCopiesTextAndFadeParameters) {
+    TOSDImagesPro osd;
+    TOSDImagesOptions& o = osd.OsdOptions();
+    o.MeterOrientation = "bitstrip";
+    o.DigitalMeterOrientation = "BITSTRIPBOTTOM";
+    o.TextFontName = "DejaVu Sans";
+    o.TextSize = 14;
+    o.TextFontBold = LongTrue;
+    o.TextColor = -1;
+    o.TextPosX = 3;
+    o.TextPosY = 4;
+    o.ShowText = LongTrue;
+    o.FadeSteps = -1;
+    o.ShowSteps = 12;
+    osd.ApplySkinOptions();
+    EXPECT_EQ(osd.MeterOrientation(), ooBitStripBottom);
+    EXPECT_EQ(osd.DigitalMeterOrientation(), ooBitStripBottom);
+    EXPECT_EQ(osd.FontName(), "DejaVu Sans");
+    EXPECT_EQ(osd.FontSize(), 14);
+    EXPECT_TRUE(osd.FontBold());
+    EXPECT_FALSE(osd.FontItalic());
+    EXPECT_EQ(osd.TextColor(), 0xFFFFFFFFu);
+    EXPECT_EQ(osd.TextPosition(), (TPoint{3, 4}));
+    EXPECT_EQ(osd.ContourSize(), 0);
+    EXPECT_EQ(osd.ShowText(), LongTrue);
+    EXPECT_EQ(osd.FadeSteps(), -1);
+    EXPECT_EQ(osd.ShowSteps(), 12);
+}

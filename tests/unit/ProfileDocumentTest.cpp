@@ -120,7 +120,8 @@ TEST(ProfileDocument, Utf8WithAndWithoutMarkAndInvalidBytes) {
     }
     EXPECT_EQ(ProfileDocument::Parse("\xEF\xBB\xBF[S]").Encoding(), TextEncoding::Utf8Bom);
     // Only the file's first bytes are a mark; one at the start of a later line is text.
-    EXPECT_EQ(ProfileDocument::Parse("[S]\n\xEF\xBB\xBFK=1\n").Keys(u"S"), QStringList{QChar(0xFEFF) + QStringLiteral("K")});
+    EXPECT_EQ(ProfileDocument::Parse("[S]\n\xEF\xBB\xBFK=1\n").Keys(u"S"),
+              QStringList{QChar(0xFEFF) + QStringLiteral("K")});
 }
 
 TEST(ProfileDocument, LoneCarriageReturnsAndNoFinalNewline) {

@@ -1,1 +1,123 @@
-// placeholder
+#include "SkinImages.h"
+#include "SkinImageFiles.h"
+#include "TestEnv.h"
+
+using namespace quintar;
+using namespace quintar::test;
+
+TEST(ParseOrientation, KnowsItsWordsInAnyCase) {
+    const std::pair<const char*, TOSDOrientation> cases[] = {
+        {"VERTICAL", ooVertical},           {"horizontal", ooHorizontal},
+        {"BitStrip", ooBitStripBottom},     {"BITSTRIPBOTTOM", ooBitStripBottom},
+        {"bitStripRight", ooBitStripRight}, {"BITMOVERIGHT", ooBitMoveRight},
+        {"bitmoveup", ooBitMoveUp},         {"", ooHorizontal},
+        {"DIAGONAL", ooHorizontal},         {" VERTICAL", ooHorizontal},
+        {"vertıcal", ooHorizontal}, // only a–z fold: a dotless i is not an I
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(ParseOrientation(QString::fromUtf8(text)), expected) << text;
+}
+
+class SkinImagesTest : public TestEnv {
+protected:
+    // The red channel of a frame's top-left pixel: the source row or column it came from.
+    static int Origin(const QImage& frame) { return qRed(frame.pixel(0, 0)); }
+};
+
+TEST_F(SkinImagesTest, StripsAreCutIntoTruncatedFrames) {
+    const QString strip = Path("cwd/meter.png");
+    WriteIndexedPng(strip, 10, 105);
+    FrameList frames;
+
+    LoadImageStrip(strip, ooBitStripBottom, frames, 20);
+    ASSERT_EQ(frames.size(), 21);
+    for (int i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].size(), QSize(10, 5));
+        EXPECT_EQ(Origin(frames[i]), i * 5);
+        EXPECT_EQ(frames[i].dotsPerMeterX(), 3780);
+    }
+    LoadImageStrip(strip, ooBitStripBottom, frames, 19); // 105 / 20: rows 100–104 unused
+    ASSERT_EQ(frames.size(), 20);
+    EXPECT_EQ(frames.last().size(), QSize(10, 5));
+    EXPECT_EQ(Origin(frames.last()), 95);
+
+    WriteIndexedPng(strip, 105, 10, true);
+    LoadImageStrip(strip, ooBitStripRight, frames, 20);
+    ASSERT_EQ(frames.size(), 21);
+    EXPECT_EQ(frames[3].size(), QSize(5, 10));
+    EXPECT_EQ(Origin(frames[3]), 15);
+}
+
+TEST_F(SkinImagesTest, StripCountsAndOrientationsThatGiveNoFrames) {
+    const QString strip = Path("cwd/meter.png");
+    WriteIndexedPng(strip, 10, 105);
+    FrameList frames{QImage(1, 1, QImage::Format_ARGB32)};
+    struct Case {
+        TOSDOrientation orientation;
+        qint32 count;
+        qsizetype frames;
+    };
+    const Case cases[] = {
+        {ooHorizontal, 20, 0},
+        {ooVertical, 20, 0},
+        {ooBitMoveUp, 20, 0},
+        {ooBitStripBottom, -1, 0},
+        {ooBitStripBottom, -7, 0},
+        {ooBitStripBottom, 0, 1},
+        {ooBitStripBottom, 2147483647, 0}, // count + 1 wraps to a negative number
+        {ooBitStripBottom, 200000, 0},     // refused: far more frames than pixels
+        {ooBitStripBottom, 200, 201},      // frames of zero height, as the rule gives
+    };
+    for (const Case& c : cases) {
+        LoadImageStrip(strip, c.orientation, frames, c.count);
+        EXPECT_EQ(frames.size(), c.frames) << c.orientation << " " << c.count;
+    }
+    LoadImageStrip(strip, ooBitStripBottom, frames, 0);
+    EXPECT_EQ(frames.first().size(), QSize(10, 105));
+    LoadImageStrip(Path("cwd/missing.png"), ooBitStripBottom, frames, 3);
+    EXPECT_TRUE(frames.isEmpty());
+}
+
+TEST_F(SkinImagesTest, BadImageFilesNeverFailTheLoad) {
+    Bitmap slot = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+    LoadImage(Path("cwd/missing.png"), slot);
+    EXPECT_FALSE(slot.has_value());
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    QByteArray truncated;
+    {
+        WriteIndexedPng(Path("cwd/good.png"), 64, 64);
+        truncated = ReadBytes(Path("cwd/good.png"));
+        truncated.truncate(truncated.size() / 2);
+    }
+    const Case cases[] = {
+        {"garbage.png", QByteArray("not an image at all")},
+        {"empty.png", QByteArray()},
+        {"truncated.png", truncated},
+        {"huge.png", PngHeaderClaiming(60000, 60000)},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(Path("cwd/") + c.name, c.bytes);
+        LoadImage(Path("cwd/") + c.name, slot);
+        ASSERT_TRUE(slot.has_value()) << c.name; // a file that does not decode: zero size
+        EXPECT_LE(slot->width() * slot->height(), 64 * 64) << c.name;
+        FrameList frames;
+        LoadImageStrip(Path("cwd/") + c.name, ooBitStripBottom, frames, 2);
+        EXPECT_LE(frames.size(), 3) << c.name;
+    }
+    LoadImage(Path("cwd/huge.png"), slot);
+    EXPECT_TRUE(slot->isNull());
+}
+
+TEST_F(SkinImagesTest, ImagesAreFoundWhateverTheirCaseAndKeepTheirResolution) {
+    WriteIndexedPng(Path("cwd/Back.PNG"), 3, 2, false, 7874);
+    Bitmap slot;
+    LoadImage(Path("cwd/back.png"), slot);
+    ASSERT_TRUE(slot.has_value());
+    EXPECT_EQ(slot->size(), QSize(3, 2));
+    EXPECT_EQ(slot->format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(slot->dotsPerMeterY(), 7874);
+}

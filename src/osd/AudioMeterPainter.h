@@ -1,0 +1,56 @@
+#pragma once
+
+#include "OSDImagesOptions.h"
+#include "OSDTypes.h"
+#include "SkinImages.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <optional>
+
+namespace quintar {
+
+// The part of a level image to draw for one channel, one to one: `source` in the image's
+// pixels, drawn with its top-left corner at `target` in the frame.
+struct MeterPart {
+    QRect source;
+    QPoint target;
+    friend bool operator==(const MeterPart&, const MeterPart&) = default;
+};
+
+// Which part of a level image of `image` size shows `level` (0–100) for a skin of `count`
+// steps, drawn at `pos`; nothing when the orientation and count give nothing to draw.
+//  - strips: frame n = nearest(count / 100 × level) of count + 1 frames of nearest size;
+//  - ooHorizontal: the leftmost n segments of nearest(width / count) pixels;
+//  - ooVertical: the bottom n segments of nearest(height / count) rows, growing upwards;
+//  - ooBitMoveUp / ooBitMoveRight: the whole image moved n pixels up / right.
+// The source is clipped to the image, the target moving with it.
+std::optional<MeterPart> AudioMeterPart(TOSDOrientation orientation, QSize image, qint32 count,
+                                        int level, TPoint pos);
+
+// Everything one audio-meter frame is made of.
+struct AudioMeterScene {
+    const Bitmap* Background = nullptr;
+    const Bitmap* MeterLeft = nullptr;
+    const Bitmap* MeterRight = nullptr;
+    const Bitmap* Glass = nullptr;
+    TOSDOrientation Orientation = ooHorizontal;
+    TOSDMeterStyle Style = omsStereo;
+    qint32 Count = 0;
+    TPoint LeftPos;
+    TPoint RightPos;
+    quint8 Left = 0;
+    quint8 Right = 0;
+};
+
+// The frame: the background's size and resolution, background, the left and (in stereo)
+// right level parts, then the glass at (0, 0), each blended over what lies below. Nothing
+// without a background; no level layer unless both level images exist.
+std::optional<QImage> ComposeAudioMeterFrame(const AudioMeterScene& scene);
+
+// Multiplies every channel of a premultiplied frame by alpha / 255, rounded to nearest: the
+// window's constant alpha on top of each pixel's own.
+void ApplyConstantAlpha(QImage& frame, quint8 alpha);
+
+} // namespace quintar

@@ -1,0 +1,101 @@
+#include "OSDWindow.h"
+
+#include "X11Window.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace quintar {
+
+OSDWindow::OSDWindow(const QByteArray& className)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
+      className_(className) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    // The right button reports its release and then asks for the menu, in that order.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setWindowTitle(QStringLiteral("Quintar OSD Window"));
+    resize(1, 1); // a window cannot be 0 × 0; the first frame gives it its size
+}
+
+void OSDWindow::SetFrame(QImage frame) {
+    frame_ = std::move(frame);
+    if (!frame_.isNull() && frame_.size() != size())
+        resize(frame_.size());
+    update();
+}
+
+void OSDWindow::SetWindowFlag(Qt::WindowType flag, bool on) {
+    if (QWindow* handle = windowHandle())
+        handle->setFlag(flag, on); // acts on the live window: no hide, no flicker
+    else
+        setWindowFlag(flag, on);
+}
+
+void OSDWindow::SetClickThrough(bool on) {
+    SetWindowFlag(Qt::WindowTransparentForInput, on);
+}
+
+void OSDWindow::SetStayOnTop(bool on) {
+    SetWindowFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+void OSDWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (frame_.isNull() || frame_.size() != size()) {
+        painter.fillRect(rect(), Qt::transparent);
+        if (frame_.isNull())
+            return;
+    }
+    painter.drawImage(0, 0, frame_);
+}
+
+void OSDWindow::showEvent(QShowEvent*) {
+    // Before the window is mapped: hints the window manager reads when it maps it.
+    if (QWindow* handle = windowHandle()) {
+        SetSkipTaskbar(handle);
+        SetWindowClass(handle, className_, className_);
+    }
+}
+
+void OSDWindow::StartMove(QPoint pressGlobal) {
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    dragging_ = true;
+    dragOffset_ = pressGlobal - pos();
+}
+
+void OSDWindow::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && handlers_.leftPressed)
+        handlers_.leftPressed(*e);
+    else if (e->button() == Qt::MiddleButton && handlers_.middlePressed)
+        handlers_.middlePressed(*e);
+}
+
+void OSDWindow::mouseMoveEvent(QMouseEvent* e) {
+    if (dragging_ && (e->buttons() & Qt::LeftButton))
+        move(e->globalPosition().toPoint() - dragOffset_);
+}
+
+void OSDWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        dragging_ = false;
+    if (e->button() != Qt::RightButton)
+        return;
+    if (handlers_.rightReleased)
+        handlers_.rightReleased(*e);
+    if (handlers_.contextMenu)
+        handlers_.contextMenu(e->globalPosition().toPoint());
+}
+
+void OSDWindow::moveEvent(QMoveEvent* e) {
+    if (handlers_.moved)
+        handlers_.moved(e->pos());
+}
+
+} // namespace quintar

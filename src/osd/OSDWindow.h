@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <functional>
+
+namespace quintar {
+
+// The display's top-level window: borderless, per-pixel transparent, always on top, a tool
+// window without taskbar entry that never takes the focus. It shows the last frame it was
+// given at that frame's size and reports mouse input to its owner through the callbacks.
+class OSDWindow : public QWidget {
+public:
+    // Mouse input, in window coordinates (global for the context menu).
+    struct Handlers {
+        std::function<void(QMouseEvent&)> leftPressed;     // may start a move with StartMove()
+        std::function<void(QMouseEvent&)> rightReleased;   // then the context menu request
+        std::function<bool(QPoint globalPos)> contextMenu; // true: handled
+        std::function<void(QMouseEvent&)> middlePressed;
+        std::function<void(QPoint topLeft)> moved;
+    };
+
+    explicit OSDWindow(const QByteArray& className);
+
+    void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+
+    // Shows `frame` (premultiplied ARGB, constant alpha already applied); the window takes
+    // its size and keeps its top-left corner.
+    void SetFrame(QImage frame);
+    const QImage& Frame() const { return frame_; }
+
+    // Click-through and always-on-top act at once, without recreating the window.
+    void SetClickThrough(bool on);
+    void SetStayOnTop(bool on);
+
+    // Starts the window system's own move; where there is none, the window follows the
+    // pointer itself until the button is released.
+    void StartMove(QPoint pressGlobal);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+
+private:
+    void SetWindowFlag(Qt::WindowType flag, bool on);
+
+    QByteArray className_;
+    Handlers handlers_;
+    QImage frame_;
+    bool dragging_ = false;
+    QPoint dragOffset_;
+};
+
+} // namespace quintar

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+
+class QWindow;
+
+namespace quintar {
+
+// Window hints that Qt does not set itself. They act on X11 (also under XWayland) and do
+// nothing on other window systems. Call them on a created window before it is mapped.
+
+// Keeps the window out of taskbars and pagers (_NET_WM_STATE_SKIP_TASKBAR/_PAGER).
+void SetSkipTaskbar(QWindow* window);
+// Sets the window's WM_CLASS (instance and class name).
+void SetWindowClass(QWindow* window, const QByteArray& instance, const QByteArray& className);
+
+} // namespace quintar

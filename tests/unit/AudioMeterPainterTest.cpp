@@ -1,0 +1,170 @@
+#include "AudioMeterPainter.h"
+
+#include <gtest/gtest.h>
+
+using namespace quintar;
+
+TEST(AudioMeterPart, CutsEachOrientationWithNearestSteps) {
+    struct Case {
+        const char* what;
+        TOSDOrientation orientation;
+        QSize image;
+        qint32 count;
+        int level;
+        std::optional<MeterPart> expected;
+    };
+    const TPoint p{5, 7};
+    const Case cases[] = {
+        {"strip level 50 shows frame 10",
+         ooBitStripBottom,
+         {32, 420},
+         20,
+         50,
+         MeterPart{{0, 200, 32, 20}, {5, 7}}},
+        {"strip 0.4 goes to frame 0",
+         ooBitStripBottom,
+         {32, 420},
+         20,
+         2,
+         MeterPart{{0, 0, 32, 20}, {5, 7}}},
+        {"strip 0.6 goes to frame 1",
+         ooBitStripBottom,
+         {32, 420},
+         20,
+         3,
+         MeterPart{{0, 20, 32, 20}, {5, 7}}},
+        {"strip level 100 shows the last rows",
+         ooBitStripBottom,
+         {32, 420},
+         20,
+         100,
+         MeterPart{{0, 400, 32, 20}, {5, 7}}},
+        {"2.5 goes to step 2",
+         ooBitStripBottom,
+         {10, 110},
+         10,
+         25,
+         MeterPart{{0, 20, 10, 10}, {5, 7}}},
+        {"3.5 goes to step 4",
+         ooBitStripBottom,
+         {10, 110},
+         10,
+         35,
+         MeterPart{{0, 40, 10, 10}, {5, 7}}},
+        {"strip right", ooBitStripRight, {420, 32}, 20, 50, MeterPart{{200, 0, 20, 32}, {5, 7}}},
+        {"horizontal level 47", ooHorizontal, {200, 16}, 20, 47, MeterPart{{0, 0, 90, 16}, {5, 7}}},
+        {"horizontal level 100",
+         ooHorizontal,
+         {200, 16},
+         20,
+         100,
+         MeterPart{{0, 0, 200, 16}, {5, 7}}},
+        {"horizontal 10.5 px segments",
+         ooHorizontal,
+         {210, 16},
+         20,
+         100,
+         MeterPart{{0, 0, 200, 16}, {5, 7}}},
+        {"horizontal level 0", ooHorizontal, {200, 16}, 20, 0, std::nullopt},
+        {"horizontal count 0", ooHorizontal, {200, 16}, 0, 50, std::nullopt},
+        {"vertical grows upwards",
+         ooVertical,
+         {20, 100},
+         10,
+         35,
+         MeterPart{{0, 60, 20, 40}, {5, 67}}},
+        {"vertical count 0", ooVertical, {20, 100}, 0, 35, std::nullopt},
+        {"move up", ooBitMoveUp, {20, 30}, 50, 100, MeterPart{{0, 0, 20, 30}, {5, -43}}},
+        {"move right", ooBitMoveRight, {20, 30}, 50, 50, MeterPart{{0, 0, 20, 30}, {30, 7}}},
+        {"strip above 100 shows nothing", ooBitStripBottom, {32, 420}, 20, 150, std::nullopt},
+        {"strip count -1", ooBitStripBottom, {32, 420}, -1, 50, std::nullopt},
+        {"strip count -5", ooBitStripBottom, {32, 420}, -5, 50, std::nullopt},
+        {"strip huge count", ooBitStripBottom, {32, 420}, 2147483647, 100, std::nullopt},
+        {"horizontal huge count", ooHorizontal, {200, 16}, 2147483647, 100, std::nullopt},
+        {"empty image", ooHorizontal, {0, 0}, 20, 100, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AudioMeterPart(c.orientation, c.image, c.count, c.level, p), c.expected)
+            << c.what;
+}
+
+namespace {
+
+Bitmap Solid(int w, int h, QRgb argb) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(argb);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// A 10-step bar whose columns are opaque blue.
+AudioMeterScene Scene(const Bitmap& back, const Bitmap& left, const Bitmap& right,
+                      const Bitmap& glass) {
+    AudioMeterScene s;
+    s.Background = &back;
+    s.MeterLeft = &left;
+    s.MeterRight = &right;
+    s.Glass = &glass;
+    s.Orientation = ooHorizontal;
+    s.Count = 10;
+    s.LeftPos = {0, 0};
+    s.RightPos = {0, 2};
+    return s;
+}
+
+} // namespace
+
+TEST(ComposeAudioMeterFrame, LayersBackgroundMetersAndGlass) {
+    const Bitmap back = Solid(20, 4, 0xFF000000);
+    const Bitmap left = Solid(10, 2, 0xFF0000FF);
+    const Bitmap right = Solid(10, 2, 0xFF00FF00);
+    const Bitmap glass = Solid(40, 40, 0x80FFFFFF); // larger than the frame: clipped
+    AudioMeterScene s = Scene(back, left, right, glass);
+    s.Left = 50;
+    s.Right = 100;
+    const std::optional<QImage> frame = ComposeAudioMeterFrame(s);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->size(), QSize(20, 4));
+    // Glass at half alpha over each layer: 0x80 white over opaque c gives c/2 + 0x80.
+    EXPECT_EQ(frame->pixel(4, 0), 0xFF8080FFu);  // left bar, lit
+    EXPECT_EQ(frame->pixel(5, 0), 0xFF808080u);  // beyond level 50: background
+    EXPECT_EQ(frame->pixel(9, 3), 0xFF80FF80u);  // right bar at 100
+    EXPECT_EQ(frame->pixel(15, 3), 0xFF808080u); // beyond the bar image
+
+    s.Style = omsMono; // only the left meter, although the right one exists
+    EXPECT_EQ(ComposeAudioMeterFrame(s)->pixel(0, 3), 0xFF808080u);
+
+    const Bitmap none;
+    s.Style = omsStereo;
+    s.MeterRight = &none; // one level image missing: no level layer at all
+    EXPECT_EQ(ComposeAudioMeterFrame(s)->pixel(0, 0), 0xFF808080u);
+    s.Background = &none;
+    EXPECT_FALSE(ComposeAudioMeterFrame(s).has_value());
+}
+
+TEST(ComposeAudioMeterFrame, TranslucentPixelsBlendLikeStraightAlpha) {
+    // Half-transparent layers over a half-transparent background; the result must match
+    // straight-alpha source-over within one level per channel.
+    const Bitmap back = Solid(4, 2, 0x80FF0000);
+    const Bitmap meter = Solid(4, 2, 0x400000FF);
+    const Bitmap none;
+    AudioMeterScene s = Scene(back, meter, meter, none);
+    s.Count = 4;
+    s.Left = 100;
+    s.Style = omsMono;
+    const QColor got = QColor::fromRgba(
+        ComposeAudioMeterFrame(s)->convertToFormat(QImage::Format_ARGB32).pixel(0, 0));
+    // Straight alpha: a = 0.25 + 0.5 * 0.75 = 0.625; r = (0.5 * 0.75 * 255) / 0.625 = 153;
+    // b = 0.25 * 255 / 0.625 = 102.
+    EXPECT_NEAR(got.alpha(), 159, 1);
+    EXPECT_NEAR(got.red(), 153, 1);
+    EXPECT_NEAR(got.blue(), 102, 1);
+}
+
+TEST(ApplyConstantAlpha, ScalesEveryChannel) {
+    QImage frame = *Solid(2, 1, 0xFFFF8040);
+    ApplyConstantAlpha(frame, 128);
+    const quint32 p = reinterpret_cast<const quint32*>(frame.constBits())[0];
+    EXPECT_EQ(p, 0x80804020u);
+    ApplyConstantAlpha(frame, 0);
+    EXPECT_EQ(reinterpret_cast<const quint32*>(frame.constBits())[0], 0u);
+}

@@ -1,0 +1,36 @@
+#include "Placement.h"
+
+#include <gtest/gtest.h>
+
+using namespace quintar;
+
+TEST(Placement, FollowsLocationAndMonitor) {
+    const QSize primary(1920, 1080);
+    const QList<QRect> monitors{QRect(0, 0, 1920, 1080), QRect(1920, -200, 1280, 1024)};
+    struct Case {
+        TOSDLocation location;
+        TPointEx exact;
+        int monitor;
+        QSize frame;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {olCenter, {}, -1, {101, 51}, {910, 515}},
+        {olExact, {50.0, 50.0}, -1, {200, 100}, {860, 490}},
+        {olExact, {12.5, 0.0}, -1, {0, 0}, {240, 0}},
+        {olNone, {50, 50}, 1, {200, 100}, {0, 0}},
+        {olCenter, {}, 1, {100, 50}, {1920 + 640 - 50, -200 + 512 - 25}},
+        {olExact, {85.0, 85.0}, 1, {300, 80}, {1920 + 1088 - 150, -200 + 870 - 40}},
+        {olCenter, {}, 2, {100, 50}, {910, 515}},  // out of range: primary
+        {olCenter, {}, -7, {100, 50}, {910, 515}}, // any negative: primary
+        {olExact, {0.5, 0.5}, -1, {3, 3}, {9, 4}}, // 9.6 -> 10, 5.4 -> 5, half(3) = 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.location << " " << c.monitor);
+        EXPECT_EQ(PlaceWindow(c.location, c.exact, c.monitor, monitors, primary, c.frame),
+                  c.expected);
+    }
+    // Ties go to the even neighbour: 1000 / 100 * 12.25 = 122.5 -> 122.
+    EXPECT_EQ(PlaceWindow(olExact, {12.25, 0}, -1, {}, QSize(1000, 1000), QSize(0, 0)),
+              QPoint(122, 0));
+}
