@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ninja-build
-  qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6opengl6-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6opengl6-dev libxcb1-dev libxcb-shape0-dev
   libpugixml-dev libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format

@@ -38,9 +38,7 @@ void TOSDImagesPro::Start() {
         return;
     FWindow = std::make_unique<OSDWindow>(("OSDWindow" + FGuid).toLatin1());
     FHandle = FWindow.get();
-    FWindow->setCursor(FCursor);
-    FWindow->SetClickThrough(FNoActivate != 0);
-    FWindow->SetStayOnTop(FStayOnTop != 0);
+    FWindow->setCursor(FCursor); // created above other windows, taking mouse input
 
     const auto at = [](const QMouseEvent& e) { return e.position().toPoint(); };
     OSDWindow::Handlers handlers;
@@ -254,10 +252,20 @@ void TOSDImagesPro::SetOsdOptions(std::unique_ptr<TOSDImagesOptions> value) {
 
 void TOSDImagesPro::SetNoActivate(LongBool v) {
     FNoActivate = v;
+    if (FWindow)
+        FWindow->SetClickThrough(v != 0);
 }
 
 void TOSDImagesPro::SetStayOnTop(LongBool v) {
     FStayOnTop = v;
+    if (FWindow)
+        FWindow->SetStayOnTop(v != 0);
+}
+
+void TOSDImagesPro::SetCursor(Qt::CursorShape v) {
+    FCursor = v;
+    if (FWindow)
+        FWindow->setCursor(v);
 }
 
 qint32 TOSDImagesPro::Height() const {

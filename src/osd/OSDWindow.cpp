@@ -38,10 +38,14 @@ void OSDWindow::SetWindowFlag(Qt::WindowType flag, bool on) {
 
 void OSDWindow::SetClickThrough(bool on) {
     SetWindowFlag(Qt::WindowTransparentForInput, on);
+    if (isVisible())
+        SetInputTransparent(windowHandle(), on);
 }
 
 void OSDWindow::SetStayOnTop(bool on) {
     SetWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (isVisible())
+        SetKeepAbove(windowHandle(), on);
 }
 
 void OSDWindow::paintEvent(QPaintEvent*) {

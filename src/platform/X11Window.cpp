@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -60,6 +61,39 @@ void SetWindowClass(QWindow* window, const QByteArray& instance, const QByteArra
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
                         XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, static_cast<uint32_t>(value.size()),
                         value.constData());
+    xcb_flush(c);
+}
+
+void SetKeepAbove(QWindow* window, bool on) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window || !window->handle())
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window->winId());
+    event.type = Atom(c, "_NET_WM_STATE");
+    event.data.data32[0] = on ? 1 : 0; // add or remove
+    event.data.data32[1] = Atom(c, "_NET_WM_STATE_ABOVE");
+    event.data.data32[2] = Atom(c, "_NET_WM_STATE_STAYS_ON_TOP");
+    event.data.data32[3] = 1; // a request from an application
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+void SetInputTransparent(QWindow* window, bool on) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window || !window->handle())
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (on) // an empty input region: no pointer event ever lands on the window
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                             id, 0, 0, 0, nullptr);
+    else // back to the window's own shape
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_NONE);
     xcb_flush(c);
 }
 

@@ -14,4 +14,10 @@ void SetSkipTaskbar(QWindow* window);
 // Sets the window's WM_CLASS (instance and class name).
 void SetWindowClass(QWindow* window, const QByteArray& instance, const QByteArray& className);
 
+// These two act on a mapped window at once (Qt only applies them when a window is mapped).
+// Asks the window manager to keep the window above others, or not (_NET_WM_STATE_ABOVE).
+void SetKeepAbove(QWindow* window, bool on);
+// Lets mouse input pass through the window to whatever lies below, or not (input shape).
+void SetInputTransparent(QWindow* window, bool on);
+
 } // namespace quintar
