@@ -1,0 +1,162 @@
+#include "SkinFiles.h"
+
+#include "Art.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+
+namespace skingen {
+
+namespace {
+
+// Written into every skin's info block; the catalogue shows both under the skin's name.
+const QString Author = QStringLiteral("Quintar Peak Meter project");
+const QString WebSite = QStringLiteral("https://quintar.example/peak-meter");
+
+// The meter's own cut of one level image for one level, drawn 1:1 at the position.
+void DrawLevel(QPainter& painter, const Skin& skin, const QImage& image, QPoint pos, int level) {
+    const int k = skin.count;
+    const int n = Nearest(k / 100.0 * level);
+    const int iw = image.width();
+    const int ih = image.height();
+    const QString word = skin.orientation.toUpper();
+    if (word == u"BITSTRIPBOTTOM" || word == u"BITSTRIP") {
+        const int h = Nearest(double(ih) / (k + 1));
+        painter.drawImage(QRect(pos.x(), pos.y(), iw, h), image, QRect(0, n * h, iw, h));
+    } else if (word == u"BITSTRIPRIGHT") {
+        const int w = Nearest(double(iw) / (k + 1));
+        painter.drawImage(QRect(pos.x(), pos.y(), w, ih), image, QRect(n * w, 0, w, ih));
+    } else if (k > 0) {
+        const int v = Nearest(double(iw) / k) * n;
+        painter.drawImage(QRect(pos.x(), pos.y(), v, ih), image, QRect(0, 0, v, ih));
+    }
+}
+
+// The smallest rectangle holding every pixel that is more than faintly visible.
+QRect VisibleBounds(const QImage& image) {
+    constexpr int Faint = 24;
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > Faint)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds.isEmpty() ? image.rect() : bounds;
+}
+
+QString XmlEscaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+QString SkinXml(const Skin& skin) {
+    QString xml;
+    QTextStream out(&xml);
+    auto position = [&](const char* block, QPoint p) {
+        out << "  <" << block << ">\n"
+            << "    <X>" << p.x() << "</X>\n"
+            << "    <Y>" << p.y() << "</Y>\n"
+            << "  </" << block << ">\n";
+    };
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<skin>\n"
+        << "  <info>\n"
+        << "    <author>" << XmlEscaped(Author) << "</author>\n"
+        << "    <website>" << XmlEscaped(WebSite) << "</website>\n"
+        << "    <skinVersion>1.0</skinVersion>\n"
+        << "  </info>\n"
+        << "  <METERORIENTATION>" << skin.orientation << "</METERORIENTATION>\n"
+        << "  <METERMAX>" << skin.count << "</METERMAX>\n"
+        << "  <METERSTYLE>" << (skin.mono ? "MONO" : "STEREO") << "</METERSTYLE>\n";
+    position("METERLEFTPOSITION", skin.leftPos);
+    if (!skin.mono)
+        position("METERRIGHTPOSITION", skin.rightPos);
+    out << "</skin>\n";
+    return xml;
+}
+
+} // namespace
+
+int Nearest(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+QImage ComposeFrame(const Skin& skin, int leftPercent, int rightPercent) {
+    QImage frame = NewCanvas(skin.back.size());
+    QPainter painter(&frame);
+    painter.drawImage(0, 0, skin.back);
+    const QImage& left = skin.meterLeft.isNull() ? skin.meterAll : skin.meterLeft;
+    const QImage& right = skin.meterRight.isNull() ? skin.meterAll : skin.meterRight;
+    if (!left.isNull() && !right.isNull()) {
+        DrawLevel(painter, skin, left, skin.leftPos, leftPercent);
+        if (!skin.mono)
+            DrawLevel(painter, skin, right, skin.rightPos, rightPercent);
+    }
+    if (!skin.glass.isNull())
+        painter.drawImage(0, 0, skin.glass);
+    return frame;
+}
+
+QImage MakePreview(const Skin& skin) {
+    const QImage frame = ComposeFrame(skin, skin.sampleLeft, skin.sampleRight);
+    // The drop shadow's margins would only shrink the meter in so small a picture.
+    const QImage scaled = frame.copy(VisibleBounds(frame))
+                              .scaled(PreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage preview = NewCanvas(PreviewSize);
+    QPainter painter(&preview);
+    painter.drawImage((PreviewSize.width() - scaled.width()) / 2,
+                      (PreviewSize.height() - scaled.height()) / 2, scaled);
+    return preview;
+}
+
+bool SavePng(const QImage& image, const QString& path) {
+    QImageWriter writer(path, "png");
+    writer.setQuality(0); // 0 is the PNG writer's strongest compression
+    // Straight alpha is what PNG stores.
+    return writer.write(image.convertToFormat(QImage::Format_ARGB32));
+}
+
+bool WriteSkin(const Skin& skin, const QString& outDir, QString* error) {
+    const QString folder = QDir(outDir).filePath(skin.name);
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot create %1").arg(folder);
+        return false;
+    }
+    const QDir dir(folder);
+    const std::pair<const char*, const QImage*> images[] = {
+        {"back.png", &skin.back},
+        {"meter_left.png", &skin.meterLeft},
+        {"meter_right.png", &skin.meterRight},
+        {"meter_all.png", &skin.meterAll},
+        {"glass.png", &skin.glass},
+    };
+    for (const auto& [file, image] : images) {
+        const QString path = dir.filePath(QString::fromLatin1(file));
+        if (image->isNull()) {
+            QFile::remove(path);
+            continue;
+        }
+        if (!SavePng(*image, path)) {
+            *error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+    }
+    const QString previewPath = dir.filePath(QStringLiteral("preview.png"));
+    if (!SavePng(MakePreview(skin), previewPath)) {
+        *error = QStringLiteral("cannot write %1").arg(previewPath);
+        return false;
+    }
+    QFile xml(dir.filePath(QStringLiteral("skin.xml")));
+    if (!xml.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        xml.write(SkinXml(skin).toUtf8()) < 0) {
+        *error = QStringLiteral("cannot write %1").arg(xml.fileName());
+        return false;
+    }
+    return true;
+}
+
+} // namespace skingen

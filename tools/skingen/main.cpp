@@ -1,0 +1,56 @@
+// skingen OUT_DIR [DOC_IMAGES_DIR]
+//
+// Draws every shipped meter skin into OUT_DIR (one folder per skin) and, when a second folder
+// is given, the pictures of the skin documentation: each skin's frame as the meter shows it.
+// The output depends on nothing but this code, so a re-run reproduces the committed files.
+
+#include "SkinFiles.h"
+#include "Skins.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // Drawing needs no screen; the offscreen platform also runs without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    const QStringList args = app.arguments();
+    QTextStream err(stderr);
+    if (args.size() < 2 || args.size() > 3) {
+        err << "usage: skingen OUT_DIR [DOC_IMAGES_DIR]\n";
+        return 2;
+    }
+    const QString outDir = args.at(1);
+    const QString docDir = args.size() > 2 ? args.at(2) : QString();
+
+    using namespace skingen;
+    const Skin skins[] = {MakeGreenGlow(), MakeStudioLed(), MakeVintageVu(), MakeBlueRing()};
+
+    QTextStream out(stdout);
+    for (const Skin& skin : skins) {
+        QString error;
+        if (!WriteSkin(skin, outDir, &error)) {
+            err << "skingen: " << error << "\n";
+            return 1;
+        }
+        out << skin.name << "\n";
+        if (docDir.isEmpty())
+            continue;
+        if (!QDir().mkpath(docDir)) {
+            err << "skingen: cannot create " << docDir << "\n";
+            return 1;
+        }
+        const QString path = QDir(docDir).filePath(skin.docImage);
+        if (!SavePng(ComposeFrame(skin, skin.sampleLeft, skin.sampleRight), path)) {
+            err << "skingen: cannot write " << path << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
