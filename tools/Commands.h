@@ -6,3 +6,4 @@
 int RunSettingsCommand(const QStringList& args);
 int RunParamsCommand(const QStringList& args);
 int RunSkinsCommand(const QStringList& args);
+int RunRenderCommand(const QStringList& args);

@@ -2,7 +2,7 @@
 
 #include "Commands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <functional>
 #include <map>
@@ -12,17 +12,34 @@ namespace {
 const char kUsage[] =
     "usage: qpmctl <verb> [arguments]\n"
     "verbs:\n"
-    "  settings [--program-dir DIR]   print the settings as the program loads them\n";
+    "  settings [--program-dir DIR]   print the settings as the program loads them\n"
+    "  params FILE...                 load skin documents in turn, print the parameters\n"
+    "  skins [--program-dir DIR]      list the installed meter skins\n"
+    "  render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A]\n"
+    "                                 draw a skin's meter frame into a PNG\n";
+
+// The toolkit's note that it picked a runtime folder of its own is not for this tool's
+// users; everything else goes through.
+void Messages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR"))
+        return;
+    QTextStream(stderr) << qFormatLogMessage(type, context, text) << '\n';
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(Messages);
+    // Images are drawn without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const std::map<QString, std::function<int(const QStringList&)>> verbs = {
         {QStringLiteral("settings"), RunSettingsCommand},
         {QStringLiteral("params"), RunParamsCommand},
         {QStringLiteral("skins"), RunSkinsCommand},
+        {QStringLiteral("render"), RunRenderCommand},
     };
     const auto verb = args.isEmpty() ? verbs.end() : verbs.find(args.first());
     if (verb == verbs.end()) {

@@ -228,6 +228,9 @@ public:
     // One timer step, as the display timer runs it every TimerInterval ms.
     void TimerTick();
 
+    // Everything the audio meter's next frame is made of, from the current properties.
+    AudioMeterScene Scene() const;
+
 private:
     void PaintOSD();
     void PaintAudioMeter();
@@ -235,7 +238,6 @@ private:
     void ClearWindow();
     void UpdatePosition();
     void ShowWindowNoActivate();
-    AudioMeterScene Scene() const;
 
     // Timer state: opacity, fade-in done (Close), what follows the fade-in (WaitClose),
     // animation counters, and the flag that stops ticks once destruction has begun.

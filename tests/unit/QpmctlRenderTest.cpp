@@ -1,0 +1,52 @@
+#include "SkinImageFiles.h"
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QProcess>
+
+using namespace quintar::test;
+
+class QpmctlRenderTest : public TestEnv {
+protected:
+    int Run(const QStringList& args, QByteArray* err = nullptr) {
+        QProcess p;
+        p.start(QStringLiteral(QPMCTL_PATH), QStringList{"render"} + args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        if (err)
+            *err = p.readAllStandardError();
+        return p.exitCode();
+    }
+};
+
+TEST_F(QpmctlRenderTest, WritesWhatTheWindowShows) {
+    const QString skin = Path("cwd/Bar/");
+    ASSERT_TRUE(QDir().mkpath(skin));
+    WriteSolidPng(skin + "Back.png", 20, 4, 0xFF000000);
+    WriteSolidPng(skin + "meter_all.png", 10, 2, 0xFF0000FF);
+    WriteBytes(skin + "skin.xml", "<skin><meterorientation>horizontal</meterorientation>"
+                                  "<METERMAX>10</METERMAX><METERRIGHTPOSITION><X>0</X><Y>2</Y>"
+                                  "</METERRIGHTPOSITION><METERLEFTPOSITION><X>0</X><Y>0</Y>"
+                                  "</METERLEFTPOSITION></skin>");
+    ASSERT_EQ(
+        Run({skin, "-o", Path("cwd/out.png"), "--left", "50", "--right", "100", "--alpha", "128"}),
+        0);
+    const QImage out(Path("cwd/out.png"));
+    ASSERT_EQ(out.size(), QSize(20, 4));
+    EXPECT_FALSE(out.format() == QImage::Format_ARGB32_Premultiplied);
+    // Straight alpha: colours stay, each alpha is scaled by 128 / 255.
+    EXPECT_EQ(out.pixel(4, 0), qRgba(0, 0, 255, 128));
+    EXPECT_EQ(out.pixel(5, 0), qRgba(0, 0, 0, 128));
+    EXPECT_EQ(out.pixel(9, 3), qRgba(0, 0, 255, 128));
+
+    ASSERT_EQ(Run({skin, "-o", Path("cwd/zero.png")}), 0); // levels 0, opacity 255
+    EXPECT_EQ(QImage(Path("cwd/zero.png")).pixel(0, 0), qRgba(0, 0, 0, 255));
+}
+
+TEST_F(QpmctlRenderTest, ASkinWithoutBackgroundIsAnError) {
+    ASSERT_TRUE(QDir().mkpath(Path("cwd/Empty")));
+    QByteArray err;
+    EXPECT_EQ(Run({Path("cwd/Empty"), "-o", Path("cwd/out.png")}, &err), 1);
+    EXPECT_TRUE(err.contains("no background")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("cwd/out.png")));
+    EXPECT_EQ(Run({Path("cwd/Empty"), "--left", "101", "-o", "x.png"}), 2);
+}

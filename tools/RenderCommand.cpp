@@ -1,0 +1,81 @@
+// qpmctl render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A]: the frame the meter
+// window shows for the given levels and opacity, as a PNG with straight alpha.
+
+#include "Commands.h"
+
+#include "AudioMeterPainter.h"
+#include "OSDImagesPro.h"
+#include "SkinParams.h"
+
+#include <QDir>
+#include <QTextStream>
+
+using namespace quintar;
+
+namespace {
+
+const char kUsage[] =
+    "usage: qpmctl render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A]\n"
+    "  N: level 0-100 (default 0); A: opacity 0-255 (default 255)\n";
+
+bool ReadByte(const QString& text, int max, quint8& out) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 0 || value > max)
+        return false;
+    out = static_cast<quint8>(value);
+    return true;
+}
+
+} // namespace
+
+int RunRenderCommand(const QStringList& args) {
+    QTextStream err(stderr);
+    QString skin, out;
+    quint8 left = 0, right = 0, alpha = 255;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == u"-o" && hasValue) {
+            out = args[++i];
+        } else if (a == u"--left" && hasValue) {
+            if (!ReadByte(args[++i], 100, left))
+                return err << kUsage, 2;
+        } else if (a == u"--right" && hasValue) {
+            if (!ReadByte(args[++i], 100, right))
+                return err << kUsage, 2;
+        } else if (a == u"--alpha" && hasValue) {
+            if (!ReadByte(args[++i], 255, alpha))
+                return err << kUsage, 2;
+        } else if (skin.isEmpty() && !a.startsWith(u'-')) {
+            skin = a;
+        } else {
+            return err << kUsage, 2;
+        }
+    }
+    if (skin.isEmpty() || out.isEmpty())
+        return err << kUsage, 2;
+
+    // As the update cycle loads a skin: images first, then the parameters; then what
+    // ShowAudioMeter takes from them.
+    const QString folder = QDir(skin).absolutePath() + u'/';
+    TOSDImagesPro osd;
+    osd.LoadAudioMeterImages(folder);
+    LongBool loaded = 0;
+    LoadParamsFromXML(folder + QStringLiteral("Skin.xml"), osd.OsdOptions(), loaded);
+    osd.ShowAudioMeter(); // no window: orientation and mono/stereo only
+    osd.SetAudioMeteLeftPercent(left);
+    osd.SetAudioMeteRightPercent(right);
+
+    std::optional<QImage> frame = ComposeAudioMeterFrame(osd.Scene());
+    if (!frame || frame->isNull()) {
+        err << "The skin in " << skin << " has no background image (back.png)\n";
+        return 1;
+    }
+    ApplyConstantAlpha(*frame, alpha);
+    if (!frame->convertToFormat(QImage::Format_RGBA8888).save(out, "PNG")) {
+        err << "Unable to write to " << out << '\n';
+        return 1;
+    }
+    return 0;
+}
