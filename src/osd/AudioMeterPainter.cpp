@@ -68,32 +68,41 @@ std::optional<MeterPart> AudioMeterPart(TOSDOrientation orientation, QSize image
     return std::nullopt;
 }
 
-std::optional<QImage> ComposeAudioMeterFrame(const AudioMeterScene& s) {
-    if (!s.Background || !*s.Background)
-        return std::nullopt;
-    const QImage& background = **s.Background;
+QList<DrawnPart> AudioMeterParts(const AudioMeterScene& s) {
+    QList<DrawnPart> parts;
+    // Without both level images there is no level layer at all, in mono as in stereo.
+    if (!s.MeterLeft || !*s.MeterLeft || !s.MeterRight || !*s.MeterRight)
+        return parts;
+    const auto add = [&](const QImage& image, int level, TPoint pos) {
+        if (const auto part = AudioMeterPart(s.Orientation, image.size(), s.Count, level, pos))
+            parts.append({&image, *part});
+    };
+    add(**s.MeterLeft, s.Left, s.LeftPos);
+    if (s.Style != omsMono)
+        add(**s.MeterRight, s.Right, s.RightPos);
+    return parts;
+}
+
+QImage ComposeLayers(const QImage& background, const QList<DrawnPart>& parts, const Bitmap* glass) {
     QImage frame(background.size(), QImage::Format_ARGB32_Premultiplied);
     frame.setDotsPerMeterX(background.dotsPerMeterX());
     frame.setDotsPerMeterY(background.dotsPerMeterY());
     if (frame.isNull())
         return frame;
     frame.fill(Qt::transparent);
-
     QPainter painter(&frame);
     painter.drawImage(0, 0, background);
-    const auto drawMeter = [&](const QImage& image, int level, TPoint pos) {
-        if (const auto part = AudioMeterPart(s.Orientation, image.size(), s.Count, level, pos))
-            painter.drawImage(part->target, image, part->source);
-    };
-    const bool bothMeters = s.MeterLeft && *s.MeterLeft && s.MeterRight && *s.MeterRight;
-    if (bothMeters) {
-        drawMeter(**s.MeterLeft, s.Left, s.LeftPos);
-        if (s.Style != omsMono)
-            drawMeter(**s.MeterRight, s.Right, s.RightPos);
-    }
-    if (s.Glass && *s.Glass)
-        painter.drawImage(0, 0, **s.Glass);
+    for (const DrawnPart& p : parts)
+        painter.drawImage(p.part.target, *p.image, p.part.source);
+    if (glass && *glass)
+        painter.drawImage(0, 0, **glass);
     return frame;
+}
+
+std::optional<QImage> ComposeAudioMeterFrame(const AudioMeterScene& s) {
+    if (!s.Background || !*s.Background)
+        return std::nullopt;
+    return ComposeLayers(**s.Background, AudioMeterParts(s), s.Glass);
 }
 
 void ApplyConstantAlpha(QImage& frame, quint8 alpha) {

@@ -44,6 +44,19 @@ struct AudioMeterScene {
     quint8 Right = 0;
 };
 
+// A level part with the image it comes from.
+struct DrawnPart {
+    const QImage* image;
+    MeterPart part;
+};
+// The level parts of a scene, left first: none unless both level images exist; the right
+// one only in stereo.
+QList<DrawnPart> AudioMeterParts(const AudioMeterScene& scene);
+
+// Background, the parts in order, then the glass at (0, 0), each blended over what lies
+// below, into a new frame of the background's size and resolution.
+QImage ComposeLayers(const QImage& background, const QList<DrawnPart>& parts, const Bitmap* glass);
+
 // The frame: the background's size and resolution, background, the left and (in stereo)
 // right level parts, then the glass at (0, 0), each blended over what lies below. Nothing
 // without a background; no level layer unless both level images exist.

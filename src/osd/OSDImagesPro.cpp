@@ -204,19 +204,22 @@ void TOSDImagesPro::PaintAudioMeter() {
         << (scene.Style == omsMono ? quint8(0) : scene.Right) << alpha;
     if (key == FShownKey && IsVisible())
         return;
-    std::optional<QImage> frame = ComposeAudioMeterFrame(scene);
+    std::optional<QImage> frame = FComposer.Compose(scene, alpha);
     if (!frame)
         return;
-    PresentFrame(alpha, std::move(*frame));
+    ShowFrame(std::move(*frame));
     FShownKey = key;
 }
 
 void TOSDImagesPro::PresentFrame(quint8 Alpha, QImage Frame) {
-    FShownKey.clear();
-    if (!FWindow)
-        return;
     ApplyConstantAlpha(Frame, Alpha);
-    FWindow->SetFrame(std::move(Frame));
+    ShowFrame(std::move(Frame));
+}
+
+void TOSDImagesPro::ShowFrame(QImage frame) {
+    FShownKey.clear();
+    if (FWindow)
+        FWindow->SetFrame(std::move(frame));
 }
 
 void TOSDImagesPro::ClearWindow() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioMeterComposer.h"
 #include "AudioMeterPainter.h"
 #include "OSDImagesOptions.h"
 #include "OSDTypes.h"
@@ -234,7 +235,9 @@ public:
 private:
     void PaintOSD();
     void PaintAudioMeter();
+    // Shows a frame with the constant alpha applied to it.
     void PresentFrame(quint8 Alpha, QImage Frame);
+    void ShowFrame(QImage frame); // alpha already applied
     void ClearWindow();
     void UpdatePosition();
     void ShowWindowNoActivate();
@@ -250,6 +253,7 @@ private:
     // What the window shows now, so that an identical frame is neither composed nor
     // presented again.
     QByteArray FShownKey;
+    AudioMeterComposer FComposer;
 
     Bitmap FBackground;
     Bitmap FMeterLeft;

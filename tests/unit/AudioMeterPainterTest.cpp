@@ -1,4 +1,5 @@
 #include "AudioMeterPainter.h"
+#include "AudioMeterComposer.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +168,52 @@ TEST(ApplyConstantAlpha, ScalesEveryChannel) {
     EXPECT_EQ(p, 0x80804020u);
     ApplyConstantAlpha(frame, 0);
     EXPECT_EQ(reinterpret_cast<const quint32*>(frame.constBits())[0], 0u);
+}
+
+TEST(AudioMeterComposer, GivesExactlyTheFullComposition) {
+    // Translucent, textured layers so that any blending difference shows.
+    const auto textured = [](int w, int h, int seed) {
+        QImage image(w, h, QImage::Format_ARGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y,
+                               qRgba((x * 7 + seed) & 255, (y * 13 + seed) & 255,
+                                     (x * y + seed) & 255, (x + y * 3 + seed) % 200 + 40));
+        return Bitmap(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    };
+    const Bitmap back = textured(48, 30, 1);
+    const Bitmap glass = textured(40, 36, 2);
+    const Bitmap bar = textured(40, 6, 3);
+    const Bitmap strip = textured(12, 66, 4); // 11 frames of 6 rows
+    const Bitmap wide = textured(66, 6, 5);
+    struct Layout {
+        TOSDOrientation orientation;
+        const Bitmap* image;
+        TPoint right;
+    };
+    const Layout layouts[] = {
+        {ooHorizontal, &bar, {2, 20}},       {ooVertical, &strip, {30, 0}},
+        {ooBitStripBottom, &strip, {30, 2}}, {ooBitStripRight, &wide, {-10, 22}},
+        {ooBitMoveUp, &bar, {4, 24}},        {ooBitMoveRight, &bar, {4, 24}},
+        {ooHorizontal, &bar, {10, 3}}, // overlapping meters
+    };
+    std::srand(7);
+    for (const Layout& layout : layouts) {
+        AudioMeterScene s = Scene(back, *layout.image, *layout.image, glass);
+        s.Orientation = layout.orientation;
+        s.Count = 10;
+        s.LeftPos = {2, 2};
+        s.RightPos = layout.right;
+        AudioMeterComposer composer;
+        for (int i = 0; i < 60; ++i) {
+            s.Left = static_cast<quint8>(std::rand() % 101);
+            s.Right = static_cast<quint8>(std::rand() % 101);
+            s.Style = i % 5 == 0 ? omsMono : omsStereo;
+            const quint8 alpha = i < 30 ? 255 : static_cast<quint8>(std::rand() % 256);
+            QImage expected = *ComposeAudioMeterFrame(s);
+            ApplyConstantAlpha(expected, alpha);
+            ASSERT_EQ(*composer.Compose(s, alpha), expected)
+                << "orientation " << layout.orientation << " frame " << i;
+        }
+    }
 }
