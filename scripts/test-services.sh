@@ -1,35 +1,64 @@
 #!/usr/bin/env bash
 # Runs a command with the services the end-to-end tests need, started here and stopped
-# afterwards: a virtual display (Xvfb, 1920x1080) with a window manager (openbox).
+# afterwards, all private to this run:
+#  - a virtual display (Xvfb, 1920x1080) with a window manager (openbox): DISPLAY;
+#  - a session bus (dbus-daemon): DBUS_SESSION_BUS_ADDRESS;
+#  - a PulseAudio server whose default sink is a null sink "qpm_test": PULSE_SERVER.
 # Usage: scripts/test-services.sh COMMAND [ARGS...]
 set -euo pipefail
 
 runtime="$(mktemp -d -t qpm-services.XXXXXX)"
+chmod 700 "$runtime"
 pids=()
 cleanup() {
+  if [ -n "${PULSE_SERVER:-}" ]; then pactl exit >/dev/null 2>&1 || true; fi
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$runtime"
 }
 trap cleanup EXIT INT TERM
 
-# A display number nobody uses.
+wait_for() { # path
+  for _ in $(seq 200); do
+    [ -e "$1" ] && return 0
+    sleep 0.05
+  done
+  echo "test-services: $1 did not appear" >&2
+  return 1
+}
+
+# Display: a number nobody uses.
 display=90
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
   display=$((display + 1))
 done
 Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.05
-done
+wait_for "/tmp/.X11-unix/X$display"
 export DISPLAY=":$display"
-
 HOME="$runtime" openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
 pids+=($!)
-sleep 0.3
 
+# Session bus.
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$runtime/bus" \
+  >"$runtime/dbus.log" 2>&1 &
+pids+=($!)
+wait_for "$runtime/bus"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus"
+
+# Sound server: the null sink is the only sink, so it is the default one.
+mkdir -p "$runtime/pulse-home" "$runtime/pulse-runtime"
+HOME="$runtime/pulse-home" XDG_RUNTIME_DIR="$runtime/pulse-runtime" \
+  pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
+  --load="module-null-sink sink_name=qpm_test" \
+  --load="module-native-protocol-unix socket=$runtime/pulse.sock auth-anonymous=1" \
+  >"$runtime/pulse.log" 2>&1 &
+pids+=($!)
+wait_for "$runtime/pulse.sock"
+export PULSE_SERVER="unix:$runtime/pulse.sock"
+export QPM_TEST_RUNTIME="$runtime"
+
+sleep 0.2
 status=0
 "$@" || status=$?
 exit "$status"
