@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth x11-utils xdotool openbox
   pulseaudio pulseaudio-utils dbus dbus-x11
-  fonts-dejavu-core
+  fonts-dejavu-core sox
 )
 
 missing=()

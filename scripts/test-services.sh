@@ -11,6 +11,7 @@ runtime="$(mktemp -d -t qpm-services.XXXXXX)"
 chmod 700 "$runtime"
 pids=()
 cleanup() {
+  # The sound server may have been restarted by a test: stop whichever runs now.
   if [ -n "${PULSE_SERVER:-}" ]; then pactl exit >/dev/null 2>&1 || true; fi
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
@@ -47,14 +48,7 @@ wait_for "$runtime/bus"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus"
 
 # Sound server: the null sink is the only sink, so it is the default one.
-mkdir -p "$runtime/pulse-home" "$runtime/pulse-runtime"
-HOME="$runtime/pulse-home" XDG_RUNTIME_DIR="$runtime/pulse-runtime" \
-  pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
-  --load="module-null-sink sink_name=qpm_test" \
-  --load="module-native-protocol-unix socket=$runtime/pulse.sock auth-anonymous=1" \
-  >"$runtime/pulse.log" 2>&1 &
-pids+=($!)
-wait_for "$runtime/pulse.sock"
+bash "$(dirname "$0")/test-pulse.sh" "$runtime"
 export PULSE_SERVER="unix:$runtime/pulse.sock"
 export QPM_TEST_RUNTIME="$runtime"
 

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -16,7 +17,9 @@ const char kUsage[] =
     "  params FILE...                 load skin documents in turn, print the parameters\n"
     "  skins [--program-dir DIR]      list the installed meter skins\n"
     "  render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A]\n"
-    "                                 draw a skin's meter frame into a PNG\n";
+    "                                 draw a skin's meter frame into a PNG\n"
+    "  send ID                        send a window command to the running program\n"
+    "  screenshot FILE                save the screen as a PNG\n";
 
 // The toolkit's note that it picked a runtime folder of its own is not for this tool's
 // users; everything else goes through.
@@ -30,8 +33,9 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(Messages);
-    // Images are drawn without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Images are drawn without a display; only the screenshot needs one.
+    const bool needsDisplay = argc > 1 && std::strcmp(argv[1], "screenshot") == 0;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !needsDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
@@ -40,6 +44,8 @@ int main(int argc, char** argv) {
         {QStringLiteral("params"), RunParamsCommand},
         {QStringLiteral("skins"), RunSkinsCommand},
         {QStringLiteral("render"), RunRenderCommand},
+        {QStringLiteral("send"), RunSendCommand},
+        {QStringLiteral("screenshot"), RunScreenshotCommand},
     };
     const auto verb = args.isEmpty() ? verbs.end() : verbs.find(args.first());
     if (verb == verbs.end()) {

@@ -240,11 +240,11 @@ void TOSDImagesPro::UpdatePosition() {
     for (const QScreen* screen : QGuiApplication::screens())
         monitors.append(screen->geometry());
     const QScreen* primary = QGuiApplication::primaryScreen();
-    const QPoint topLeft =
-        PlaceWindow(FLocation, FExactLocation, FMonitor, monitors,
-                    primary ? primary->size() : QSize(), QSize(Width(), Height()));
+    const QSize frame(Width(), Height());
+    const QPoint topLeft = PlaceWindow(FLocation, FExactLocation, FMonitor, monitors,
+                                       primary ? primary->size() : QSize(), frame);
     if (FWindow)
-        FWindow->move(topLeft);
+        FWindow->Place(QRect(topLeft, frame));
     FUpdateWindowPosition = 0;
 }
 

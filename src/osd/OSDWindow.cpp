@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 
 namespace quintar {
@@ -27,6 +28,15 @@ void OSDWindow::SetFrame(QImage frame) {
     if (!frame_.isNull() && frame_.size() != size())
         resize(frame_.size());
     update();
+}
+
+void OSDWindow::Place(const QRect& area) {
+    wanted_ = area.topLeft();
+    if (!area.isEmpty() && area.size() != size())
+        resize(area.size());
+    move(wanted_);
+    if (QWindow* handle = windowHandle())
+        handle->setPosition(wanted_);
 }
 
 void OSDWindow::SetWindowFlag(Qt::WindowType flag, bool on) {
@@ -65,6 +75,12 @@ void OSDWindow::showEvent(QShowEvent*) {
         SetSkipTaskbar(handle);
         SetWindowClass(handle, className_, className_);
     }
+    // Some window managers place a new tool window themselves whatever position it asks
+    // for; a move requested after the map is carried out by all of them.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            RequestPosition(windowHandle(), wanted_.x(), wanted_.y());
+    });
 }
 
 void OSDWindow::StartMove(QPoint pressGlobal) {

@@ -30,6 +30,11 @@ public:
     void SetFrame(QImage frame);
     const QImage& Frame() const { return frame_; }
 
+    // Puts the window there, with the size of the frames to come (when not empty), so that
+    // the first frame does not resize a window the window manager is still placing. The
+    // window manager is told that the program chose the place.
+    void Place(const QRect& area);
+
     // Click-through and always-on-top act at once, without recreating the window.
     void SetClickThrough(bool on);
     void SetStayOnTop(bool on);
@@ -50,6 +55,7 @@ private:
     void SetWindowFlag(Qt::WindowType flag, bool on);
 
     QByteArray className_;
+    QPoint wanted_; // where Place last put the window
     Handlers handlers_;
     QImage frame_;
     bool dragging_ = false;

@@ -11,6 +11,8 @@ namespace {
 enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult ReadWhole(const QString& path, QByteArray& bytes) {
+    if (path.isEmpty())
+        return ReadResult::Missing;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QFileInfo::exists(path) ? ReadResult::Failed : ReadResult::Missing;

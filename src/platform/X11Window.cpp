@@ -97,4 +97,14 @@ void SetInputTransparent(QWindow* window, bool on) {
     xcb_flush(c);
 }
 
+void RequestPosition(QWindow* window, int x, int y) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window || !window->handle())
+        return;
+    const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
+    xcb_configure_window(c, static_cast<xcb_window_t>(window->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+}
+
 } // namespace quintar

@@ -19,5 +19,8 @@ void SetWindowClass(QWindow* window, const QByteArray& instance, const QByteArra
 void SetKeepAbove(QWindow* window, bool on);
 // Lets mouse input pass through the window to whatever lies below, or not (input shape).
 void SetInputTransparent(QWindow* window, bool on);
+// Asks for the window's top-left corner to be there, in root coordinates, even when the
+// toolkit believes it is there already.
+void RequestPosition(QWindow* window, int x, int y);
 
 } // namespace quintar

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "LngINISupp.h"
+#include "MeterUpdate.h"
+#include "OSDImagesPro.h"
+#include "PeakLevelSource.h"
+#include "Settings.h"
+#include "SkinCatalogue.h"
+#include "SkinInfo.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+namespace quintar {
+
+// The application's title, as message boxes show it. (Qt's application display name would
+// also be appended to every window title, the meter's included.)
+inline const QString ApplicationTitle = QStringLiteral("Quintar Peak Meter");
+
+// Window command identifiers the program answers.
+enum WindowCommand : quint32 {
+    CmdShowSettings = 1125,
+    CmdStayOnTop = 1126,
+    CmdCloseFromMenu = 1128,
+    CmdClose = 1131,
+    CmdReload = 1132,
+};
+
+// The program's main window object, hidden most of the time, and the owner of its state:
+// the settings, the skin catalogue and current skin, the meter, the peak source and the
+// 40 ms update timer.
+class TFmMainPM : public QWidget {
+public:
+    // Runs the start-up sequence (FormCreate). A step that fails shows its error and ends
+    // the sequence there; the program keeps running without the later steps.
+    TFmMainPM();
+    ~TFmMainPM() override; // FormDestroy
+
+    // Window commands from the meter's menu and from other programs.
+    void HandleWindowCommand(quint32 command);
+    // Ends the program: settings saved, companion notified.
+    void actnCloseExecute();
+
+    bool StartupCompleted() const { return startupCompleted_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override; // FormClose
+
+private:
+    void FormCreate();
+    void ShowError(const QString& message);
+    void OpenLanguage();
+    LngOwner LanguageTable();
+
+    PeakMeterSettings settings_;
+    std::unique_ptr<TSkinInfo> startSkin_; // the current skin until the scan finds it
+    TSkinInfo* CurrentSkin = nullptr;
+    TSkinCatalogue catalogue_;
+    std::unique_ptr<TOSDImagesPro> AudioMeter;
+    std::unique_ptr<PeakLevelSource> peakSource_;
+    LongBool MeterImagesLoaded = 0;
+    std::unique_ptr<MeterUpdateCycle> cycle_;
+    QTimer TimerAudioMeter;
+    TLngINISupp FormLangRes1;
+    QAction actnStayOnTop;
+    QLabel LBottomVersion;
+    bool ReallyClosing = false;
+    bool startupCompleted_ = false;
+};
+
+} // namespace quintar

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "PeakAccumulator.h"
+#include "PeakLevelSource.h"
+#include "PulseHandles.h"
+
+#include <QTimer>
+#include <cstddef>
+
+struct pa_source_info;
+
+namespace quintar {
+
+// The peak meter on a server that speaks PulseAudio's protocol: a record stream on the
+// default sink's monitor that the server itself reduces to one peak per channel at a low
+// rate. libpulse runs on Qt's GLib main loop, so every callback comes on the GUI thread.
+//
+// Until the stream runs (no server yet, server gone, device gone), readings refuse and the
+// whole connection is made afresh every second.
+class PulsePeakSource final : public PeakLevelSource {
+public:
+    PulsePeakSource();
+
+    void Open() override;
+    std::optional<StereoPeak> Read() override;
+
+private:
+    static void ContextStateCallback(pa_context* context, void* self);
+    static void SourceInfoCallback(pa_context* context, const pa_source_info* info, int eol,
+                                   void* self);
+    static void ReadCallback(pa_stream* stream, std::size_t bytes, void* self);
+
+    void Connect();
+    bool Streaming() const;
+    void OnContextStateChanged();
+    void OnDefaultMonitor(const pa_source_info& info);
+    void OnReadable();
+
+    QTimer retry_;
+    pulse::MainloopPtr mainloop_;
+    pulse::ContextPtr context_;
+    pulse::StreamPtr stream_;
+    PeakAccumulator peaks_;
+};
+
+} // namespace quintar

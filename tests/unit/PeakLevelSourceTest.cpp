@@ -1,0 +1,372 @@
+// The peak level source: how peak frames become readings, then the real thing against a
+// PulseAudio server. Each server test starts a server of its own (with the script the test
+// services use, in a private folder), so that it may stop it, load modules and play into its
+// sink without disturbing other tests.
+
+#include "PeakLevelSource.h"
+#include "PeakAccumulator.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace quintar;
+
+namespace {
+
+std::vector<std::byte> Frames(std::initializer_list<float> samples) {
+    std::vector<std::byte> bytes(samples.size() * sizeof(float));
+    std::memcpy(bytes.data(), std::data(samples), bytes.size());
+    return bytes;
+}
+
+::testing::AssertionResult Reads(const std::optional<StereoPeak>& reading, float left,
+                                 float right) {
+    if (!reading)
+        return ::testing::AssertionFailure() << "no reading";
+    if (std::fabs(reading->Left - left) > 1e-4f || std::fabs(reading->Right - right) > 1e-4f)
+        return ::testing::AssertionFailure() << "read " << reading->Left << " / " << reading->Right
+                                             << ", not " << left << " / " << right;
+    return ::testing::AssertionSuccess();
+}
+
+TEST(PeakAccumulatorTest, KeepsTheHighestPeakPerChannelUntilTaken) {
+    PeakAccumulator peaks(2);
+    EXPECT_FALSE(peaks.Take()) << "nothing came in";
+    peaks.Add(Frames({0.1f, 0.2f, 0.4f, 0.1f, 0.3f, 0.05f}));
+    EXPECT_TRUE(Reads(peaks.Take(), 0.4f, 0.2f));
+    EXPECT_FALSE(peaks.Take()) << "nothing new since the last reading";
+    peaks.Add(Frames({0.0f, 0.0f}));
+    EXPECT_TRUE(Reads(peaks.Take(), 0.0f, 0.0f)) << "silence is a reading";
+}
+
+TEST(PeakAccumulatorTest, TakesChannelsZeroAndOneAndOneChannelForBoth) {
+    PeakAccumulator mono(1);
+    mono.Add(Frames({0.3f, 0.6f}));
+    EXPECT_TRUE(Reads(mono.Take(), 0.6f, 0.6f));
+
+    PeakAccumulator six(6);
+    six.Add(Frames({0.5f, 0.25f, 0.9f, 0.9f, 0.9f, 0.9f}));
+    EXPECT_TRUE(Reads(six.Take(), 0.5f, 0.25f));
+
+    PeakAccumulator none(0);
+    none.Add(Frames({0.5f, 0.5f}));
+    EXPECT_FALSE(none.Take()) << "a device without channels gives no reading";
+}
+
+TEST(PeakAccumulatorTest, KeepsLevelsBetweenZeroAndOne) {
+    PeakAccumulator peaks(2);
+    peaks.Add(Frames({1.5f, std::numeric_limits<float>::quiet_NaN()}));
+    EXPECT_TRUE(Reads(peaks.Take(), 1.0f, 0.0f));
+    peaks.Add(Frames({-0.5f, std::numeric_limits<float>::infinity()}));
+    EXPECT_TRUE(Reads(peaks.Take(), 0.0f, 1.0f));
+}
+
+constexpr int MeterTickMs = 40;
+// A null sink renders ahead in blocks; while nothing plays into it a block lasts up to 2 s,
+// and a stream that joins it gets its first frame when the current block ends.
+constexpr int FirstFrameMs = 3000;
+constexpr int ToneRate = 48000;
+constexpr int ToneSeconds = 5;
+
+// A PulseAudio server in a folder of its own, as the test services start theirs: a float,
+// 48 kHz stereo null sink "qpm_test" as the default sink.
+class SoundServer {
+public:
+    explicit SoundServer(const QString& runtime) : runtime_(runtime) {}
+    ~SoundServer() { Stop(); }
+
+    QString Address() const { return QStringLiteral("unix:") + Socket(); }
+
+    bool Start() {
+        QProcess script;
+        // A second server on the test services' session bus would find its bus name taken
+        // and refuse to start; this one does without a bus.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        script.setProcessEnvironment(env);
+        script.start(QStringLiteral("bash"), {QStringLiteral(QPM_TEST_PULSE_SCRIPT), runtime_});
+        return script.waitForFinished(15000) && script.exitCode() == 0;
+    }
+
+    // Returns once the server is gone.
+    void Stop() {
+        if (!QFile::exists(Socket()))
+            return;
+        Pactl({"exit"});
+        QElapsedTimer waited;
+        waited.start();
+        while (QFile::exists(Socket()) && waited.elapsed() < 5000)
+            QThread::msleep(10);
+    }
+
+    QString Pactl(const QStringList& args) const {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), QStringList{"--server=" + Address()} + args);
+        pactl.waitForFinished(10000);
+        return QString::fromUtf8(pactl.readAllStandardOutput());
+    }
+
+    // Removes the sink's module, and so the sink.
+    void UnloadSink(const QString& sink) const {
+        for (const QString& line : Pactl({"list", "short", "modules"}).split('\n')) {
+            const QStringList fields = line.split('\t');
+            if (fields.size() >= 3 && fields[2].split(' ').contains("sink_name=" + sink))
+                Pactl({"unload-module", fields[0]});
+        }
+    }
+
+    // Whether a client records from the server, as the meter does.
+    bool HasRecordStream() const {
+        return !Pactl({"list", "short", "source-outputs"}).trimmed().isEmpty();
+    }
+
+    // RUNNING, IDLE or SUSPENDED.
+    QString SinkState(const QString& sink) const {
+        for (const QString& line : Pactl({"list", "short", "sinks"}).split('\n')) {
+            const QStringList fields = line.split('\t');
+            if (fields.size() >= 5 && fields[1] == sink)
+                return fields[4];
+        }
+        return {};
+    }
+
+private:
+    QString Socket() const { return runtime_ + QStringLiteral("/pulse.sock"); }
+
+    QString runtime_;
+};
+
+// pacat playing a 1 kHz sine of the given amplitude on each channel. At 48 kHz a period has
+// 48 samples, so the crests are sampled and the peaks are exactly the amplitudes.
+class Tone {
+public:
+    ~Tone() { Stop(); }
+
+    void Play(const QString& server, const QString& sink, const std::vector<float>& amplitudes) {
+        Stop();
+        const auto channels = static_cast<int>(amplitudes.size());
+        QByteArray raw(ToneRate * ToneSeconds * channels * sizeof(float), Qt::Uninitialized);
+        auto* out = reinterpret_cast<float*>(raw.data());
+        for (int i = 0; i < ToneRate * ToneSeconds; ++i) {
+            const double s = std::sin(2.0 * M_PI * 1000.0 * i / ToneRate);
+            for (float amplitude : amplitudes)
+                *out++ = static_cast<float>(amplitude * s);
+        }
+        pacat_.start(QStringLiteral("pacat"), {"--server=" + server, "--raw", "--format=float32le",
+                                               "--channels=" + QString::number(channels),
+                                               "--rate=48000", "--device=" + sink});
+        ASSERT_TRUE(pacat_.waitForStarted(5000));
+        pacat_.write(raw); // fed to pacat while the test waits
+    }
+
+    void Stop() {
+        if (pacat_.state() == QProcess::NotRunning)
+            return;
+        pacat_.kill();
+        pacat_.waitForFinished(5000);
+    }
+
+private:
+    QProcess pacat_;
+};
+
+// Reads as the meter does, once a tick, until a reading is left / right.
+bool ReadsWithin(PeakLevelSource& source, float left, float right, int timeoutMs) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < timeoutMs) {
+        if (Reads(source.Read(), left, right))
+            return true;
+        QTest::qWait(MeterTickMs);
+    }
+    return false;
+}
+
+// Every reading of `ticks` meter ticks is left / right, and most ticks get one (a tick that
+// finds no new frame refuses).
+::testing::AssertionResult ReadsSteadily(PeakLevelSource& source, float left, float right,
+                                         int ticks = 15) {
+    int readings = 0;
+    for (int i = 0; i < ticks; ++i) {
+        QTest::qWait(MeterTickMs);
+        const std::optional<StereoPeak> reading = source.Read();
+        if (!reading)
+            continue;
+        ++readings;
+        if (auto same = Reads(reading, left, right); !same)
+            return same << " at tick " << i;
+    }
+    if (readings * 3 < ticks * 2)
+        return ::testing::AssertionFailure()
+               << "only " << readings << " readings in " << ticks << " ticks";
+    return ::testing::AssertionSuccess();
+}
+
+// Refusals only, tick after tick, for `ms`.
+::testing::AssertionResult RefusesFor(PeakLevelSource& source, int ms) {
+    for (int waited = 0; waited < ms; waited += MeterTickMs) {
+        if (const std::optional<StereoPeak> reading = source.Read())
+            return ::testing::AssertionFailure() << "read " << reading->Left << " / "
+                                                 << reading->Right << " after " << waited << " ms";
+        QTest::qWait(MeterTickMs);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class PeakLevelSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            GTEST_SKIP() << "no sound server; run under scripts/test-services.sh";
+        ASSERT_TRUE(folder_.isValid());
+        server_.emplace(folder_.path());
+        ASSERT_TRUE(server_->Start());
+        savedServer_ = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", server_->Address().toUtf8());
+    }
+
+    void TearDown() override {
+        tone_.Stop();
+        source_.reset();
+        server_.reset();
+        if (!savedServer_.isNull())
+            qputenv("PULSE_SERVER", savedServer_);
+    }
+
+    PeakLevelSource& OpenSource() {
+        source_ = CreatePeakLevelSource();
+        source_->Open();
+        return *source_;
+    }
+
+    // A float, 48 kHz null sink with this many channels, made the default sink.
+    void AddDefaultSink(const QString& name, int channels) {
+        server_->Pactl({"load-module", "module-null-sink", "sink_name=" + name,
+                        "channels=" + QString::number(channels), "format=float32le", "rate=48000"});
+        server_->Pactl({"set-default-sink", name});
+    }
+
+    QTemporaryDir folder_{qEnvironmentVariable("QPM_TEST_RUNTIME", QDir::tempPath()) +
+                          QStringLiteral("/peak-XXXXXX")};
+    std::optional<SoundServer> server_;
+    QByteArray savedServer_;
+    Tone tone_;
+    std::unique_ptr<PeakLevelSource> source_;
+};
+
+TEST_F(PeakLevelSourceTest, ReadsEachChannelsPeakOfWhatPlaysAndSilenceAfter) {
+    std::unique_ptr<PeakLevelSource> source = CreatePeakLevelSource();
+    EXPECT_FALSE(source->Read()) << "not open";
+    source->Open();
+    EXPECT_FALSE(source->Read()) << "nothing has come in yet";
+    ASSERT_TRUE(ReadsWithin(*source, 0.0f, 0.0f, FirstFrameMs)) << "the idle sink plays silence";
+
+    tone_.Play(server_->Address(), "qpm_test", {0.5f, 0.25f});
+    ASSERT_TRUE(ReadsWithin(*source, 0.5f, 0.25f, 2000));
+    EXPECT_FALSE(source->Read()) << "no new frame since the last reading";
+    EXPECT_TRUE(ReadsSteadily(*source, 0.5f, 0.25f));
+
+    tone_.Stop();
+    EXPECT_TRUE(ReadsWithin(*source, 0.0f, 0.0f, 2000));
+}
+
+TEST_F(PeakLevelSourceTest, ReadsAMonoDeviceOnBothSides) {
+    AddDefaultSink("qpm_mono", 1);
+    PeakLevelSource& source = OpenSource();
+    tone_.Play(server_->Address(), "qpm_mono", {0.5f});
+    ASSERT_TRUE(ReadsWithin(source, 0.5f, 0.5f, FirstFrameMs));
+    EXPECT_TRUE(ReadsSteadily(source, 0.5f, 0.5f));
+}
+
+TEST_F(PeakLevelSourceTest, ReadsChannelsZeroAndOneOfASixChannelDevice) {
+    AddDefaultSink("qpm_six", 6);
+    PeakLevelSource& source = OpenSource();
+    tone_.Play(server_->Address(), "qpm_six", {0.5f, 0.25f, 0.9f, 0.9f, 0.9f, 0.9f});
+    ASSERT_TRUE(ReadsWithin(source, 0.5f, 0.25f, FirstFrameMs));
+    EXPECT_TRUE(ReadsSteadily(source, 0.5f, 0.25f));
+}
+
+TEST_F(PeakLevelSourceTest, StaysOnTheDeviceThatWasDefaultWhenItConnected) {
+    PeakLevelSource& source = OpenSource();
+    ASSERT_TRUE(ReadsWithin(source, 0.0f, 0.0f, FirstFrameMs));
+
+    AddDefaultSink("qpm_other", 2);
+    tone_.Play(server_->Address(), "qpm_other", {0.5f, 0.25f});
+    EXPECT_TRUE(ReadsSteadily(source, 0.0f, 0.0f)) << "the new default sink is not ours";
+
+    tone_.Play(server_->Address(), "qpm_test", {0.5f, 0.25f});
+    EXPECT_TRUE(ReadsWithin(source, 0.5f, 0.25f, 2000));
+}
+
+TEST_F(PeakLevelSourceTest, TakesTheNewDefaultDeviceWhenItsDeviceGoes) {
+    PeakLevelSource& source = OpenSource();
+    tone_.Play(server_->Address(), "qpm_test", {0.5f, 0.25f});
+    ASSERT_TRUE(ReadsWithin(source, 0.5f, 0.25f, FirstFrameMs));
+
+    AddDefaultSink("qpm_next", 2);
+    tone_.Stop();
+    server_->UnloadSink("qpm_test");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !source.Read(); }, 500));
+    tone_.Play(server_->Address(), "qpm_next", {0.25f, 0.5f});
+    EXPECT_TRUE(ReadsWithin(source, 0.25f, 0.5f, 1000 + FirstFrameMs));
+}
+
+TEST_F(PeakLevelSourceTest, LetsAnIdleDeviceSuspendAndReadsItAsSilence) {
+    server_->Pactl({"load-module", "module-suspend-on-idle", "timeout=1"});
+    const auto suspended = [&] { return server_->SinkState("qpm_test") == "SUSPENDED"; };
+
+    // The server wakes a device while any stream is set up on it, then lets it sleep after
+    // its idle time, the meter's stream listening or not.
+    PeakLevelSource& source = OpenSource();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_->HasRecordStream(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(suspended, 3000)) << "the meter keeps the device awake";
+    // Once the news reaches the meter: silence at every reading, even with no new frame
+    // between readings, where a running device would refuse.
+    ASSERT_TRUE(ReadsWithin(source, 0.0f, 0.0f, 500));
+    for (int reading = 0; reading < 3; ++reading)
+        EXPECT_TRUE(Reads(source.Read(), 0.0f, 0.0f)) << "reading " << reading;
+
+    tone_.Play(server_->Address(), "qpm_test", {0.5f, 0.25f});
+    ASSERT_TRUE(ReadsWithin(source, 0.5f, 0.25f, 2000));
+
+    tone_.Stop();
+    EXPECT_TRUE(QTest::qWaitFor(suspended, 3000)) << "the meter keeps the device awake";
+    EXPECT_TRUE(ReadsWithin(source, 0.0f, 0.0f, 500));
+    EXPECT_TRUE(Reads(source.Read(), 0.0f, 0.0f));
+}
+
+TEST_F(PeakLevelSourceTest, RefusesWhileTheServerIsAwayAndComesBackWithIt) {
+    server_->Stop();
+    PeakLevelSource& source = OpenSource();
+    EXPECT_TRUE(RefusesFor(source, 1200)) << "no server at start-up";
+
+    // Back within 2 s is the source's part; the first frame then comes when the sink has one.
+    ASSERT_TRUE(server_->Start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server_->HasRecordStream(); }, 2000))
+        << "the server came after us";
+    EXPECT_TRUE(ReadsWithin(source, 0.0f, 0.0f, FirstFrameMs));
+
+    server_->Stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !source.Read(); }, 500));
+    EXPECT_TRUE(RefusesFor(source, 1200)) << "the server went away";
+
+    ASSERT_TRUE(server_->Start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server_->HasRecordStream(); }, 2000))
+        << "the server came back";
+    EXPECT_TRUE(ReadsWithin(source, 0.0f, 0.0f, FirstFrameMs));
+}
+
+} // namespace
