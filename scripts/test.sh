@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs every test: the unit tests once with
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang), a short run of each fuzzer, then
-# the whole suite on the normal build.
+# the whole suite on the normal build. Tests that need a display, a session bus or a sound
+# server get private ones from scripts/test-services.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,8 @@ jobs="$(nproc)"
 echo "== sanitizer build"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DQPM_FUZZ=ON -DQPM_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"
-(cd build-asan && ctest -j"$jobs" --output-on-failure)
+bash scripts/test-services.sh bash -c \
+  "cd build-asan && ctest -j$jobs --output-on-failure -E 'EndToEndTest|OSDWindowTest'"
 
 echo "== fuzzers"
 bash scripts/fuzz.sh "${QPM_FUZZ_SECONDS:-30}"
@@ -19,4 +21,4 @@ bash scripts/fuzz.sh "${QPM_FUZZ_SECONDS:-30}"
 echo "== build"
 cmake -S . -B build -G Ninja -DQPM_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
-(cd build && ctest -j"$jobs" --output-on-failure)
+bash scripts/test-services.sh bash -c "cd build && ctest -j$jobs --output-on-failure"
