@@ -101,6 +101,17 @@ void TOSDImagesPro::ShowAudioMeter() {
     ShowWindowNoActivate();
     FState.WaitClose = WaitRepaint;
     FState.Close = false;
+    // In repaint mode a tick only repaints from the current properties, and the owner calls
+    // this on every change of them: paint now and let the timer rest, rather than wake up
+    // 40 times a second to find nothing changed.
+    if (FTimer)
+        FTimer->stop();
+    PaintOSD();
+}
+
+void TOSDImagesPro::RunTimer() {
+    if (FTimer && !FTimer->isActive())
+        FTimer->start();
 }
 
 void TOSDImagesPro::ShowTextOSD(qint32 ATimeOut) {
@@ -114,6 +125,7 @@ void TOSDImagesPro::ShowTextOSD(qint32 ATimeOut) {
         PaintOSD();
     FState.WaitClose = WaitCloseFor(ATimeOut, FTimerInterval);
     FState.Close = false;
+    RunTimer();
 }
 
 void TOSDImagesPro::ShowImageOSD(qint32 ATimeOut) {
@@ -126,6 +138,7 @@ void TOSDImagesPro::ShowTextOSDPreview() {
     FState.Transparent = FTransparentMax;
     FState.WaitClose = WaitStay;
     FState.Close = false;
+    RunTimer();
     PaintOSD();
     ShowWindowNoActivate();
 }
@@ -137,6 +150,7 @@ void TOSDImagesPro::ShowImageOSDPreview() {
     FShowSteps = -1;
     FState.WaitClose = WaitStay;
     FState.Close = false;
+    RunTimer();
     PaintOSD();
     ShowWindowNoActivate();
 }

@@ -241,6 +241,7 @@ private:
     void ClearWindow();
     void UpdatePosition();
     void ShowWindowNoActivate();
+    void RunTimer(); // the display timer runs unless the meter repaints on each change
 
     // Timer state: opacity, fade-in done (Close), what follows the fade-in (WaitClose),
     // animation counters, and the flag that stops ticks once destruction has begun.

@@ -6,8 +6,34 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
+#include <cstring>
 
 namespace quintar {
+
+QRect ChangedArea(const QImage& before, const QImage& after) {
+    if (before.size() != after.size() || before.format() != after.format() || before.depth() != 32)
+        return after.rect().united(before.rect());
+    int top = -1, bottom = -1, left = after.width(), right = -1;
+    const int bytes = after.width() * 4;
+    for (int y = 0; y < after.height(); ++y) {
+        const auto* a = reinterpret_cast<const quint32*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const quint32*>(after.constScanLine(y));
+        if (std::memcmp(a, b, size_t(bytes)) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        int x0 = 0;
+        while (a[x0] == b[x0])
+            ++x0;
+        int x1 = after.width() - 1;
+        while (a[x1] == b[x1])
+            --x1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
 
 OSDWindow::OSDWindow(const QByteArray& className)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
@@ -24,10 +50,14 @@ OSDWindow::OSDWindow(const QByteArray& className)
 }
 
 void OSDWindow::SetFrame(QImage frame) {
+    const QRect changed = ChangedArea(frame_, frame);
     frame_ = std::move(frame);
     if (!frame_.isNull() && frame_.size() != size())
         resize(frame_.size());
-    update();
+    // Only what changed goes to the window system: a meter frame mostly differs from the last
+    // one in its bars.
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 void OSDWindow::Place(const QRect& area) {

@@ -7,6 +7,10 @@
 
 namespace quintar {
 
+// The smallest rectangle holding every pixel that differs between two frames; the whole of
+// both when they differ in size or format.
+QRect ChangedArea(const QImage& before, const QImage& after);
+
 // The display's top-level window: borderless, per-pixel transparent, always on top, a tool
 // window without taskbar entry that never takes the focus. It shows the last frame it was
 // given at that frame's size and reports mouse input to its owner through the callbacks.

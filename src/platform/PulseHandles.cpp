@@ -1,13 +1,13 @@
 #include "PulseHandles.h"
 
 #include <pulse/context.h>
-#include <pulse/glib-mainloop.h>
+#include <pulse/mainloop.h>
 #include <pulse/stream.h>
 
 namespace quintar::pulse {
 
-void MainloopDeleter::operator()(pa_glib_mainloop* mainloop) const noexcept {
-    pa_glib_mainloop_free(mainloop);
+void MainloopDeleter::operator()(pa_mainloop* mainloop) const noexcept {
+    pa_mainloop_free(mainloop);
 }
 
 void ContextDeleter::operator()(pa_context* context) const noexcept {

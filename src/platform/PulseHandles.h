@@ -2,7 +2,7 @@
 
 #include <memory>
 
-struct pa_glib_mainloop;
+struct pa_mainloop;
 struct pa_context;
 struct pa_stream;
 
@@ -13,7 +13,7 @@ namespace quintar::pulse {
 // A main loop must outlive the contexts made on it.
 
 struct MainloopDeleter {
-    void operator()(pa_glib_mainloop* mainloop) const noexcept;
+    void operator()(pa_mainloop* mainloop) const noexcept;
 };
 struct ContextDeleter {
     void operator()(pa_context* context) const noexcept;
@@ -22,7 +22,7 @@ struct StreamDeleter {
     void operator()(pa_stream* stream) const noexcept;
 };
 
-using MainloopPtr = std::unique_ptr<pa_glib_mainloop, MainloopDeleter>;
+using MainloopPtr = std::unique_ptr<pa_mainloop, MainloopDeleter>;
 using ContextPtr = std::unique_ptr<pa_context, ContextDeleter>;
 using StreamPtr = std::unique_ptr<pa_stream, StreamDeleter>;
 

@@ -1,8 +1,8 @@
 #include "PulsePeakSource.h"
 
 #include <pulse/context.h>
-#include <pulse/glib-mainloop.h>
 #include <pulse/introspect.h>
+#include <pulse/mainloop.h>
 #include <pulse/stream.h>
 
 #include <algorithm>
@@ -12,14 +12,18 @@ namespace quintar {
 
 namespace {
 
-// Peak frames per second. Twice the meter's 25 Hz update, so that nearly every update finds
-// a fresh peak; each frame holds the highest sample of its 20 ms. Higher rates only make the
-// server (and the device, whose latency follows ours) wake up more often.
-constexpr std::uint32_t kPeakRateHz = 50;
+// Peak frames per second: the meter's own update rate, so that each update finds about one
+// fresh peak (an update that finds none keeps the last picture); each frame holds the highest
+// sample of its 40 ms. Higher rates only make this program, the server and the device, whose
+// latency follows ours, wake up more often.
+constexpr std::uint32_t kPeakRateHz = 25;
 
 // How long a connection may take to start streaming before it is made afresh; also the
 // longest a returning server waits for us.
 constexpr int kRetryIntervalMs = 1000;
+
+// How often a connection that is being made is moved on while no readings come.
+constexpr int kConnectingPumpMs = 100;
 
 constexpr char kApplicationName[] = "Quintar Peak Meter";
 constexpr char kStreamName[] = "Peak meter";
@@ -30,8 +34,16 @@ constexpr std::uint32_t kServerDefault = static_cast<std::uint32_t>(-1);
 
 PulsePeakSource::PulsePeakSource() {
     retry_.setInterval(kRetryIntervalMs);
+    // While there is no stream, the connection's steps are taken in here; a connection that
+    // has not come to stream within the retry interval is made afresh.
     retry_.callOnTimeout([this] {
-        if (!Streaming())
+        Pump();
+        if (Streaming()) {
+            retry_.setInterval(kRetryIntervalMs);
+            return;
+        }
+        retry_.setInterval(kConnectingPumpMs);
+        if (!connecting_.isValid() || connecting_.hasExpired(kRetryIntervalMs))
             Connect();
     });
 }
@@ -39,16 +51,25 @@ PulsePeakSource::PulsePeakSource() {
 void PulsePeakSource::Open() {
     if (mainloop_)
         return;
-    // Qt's event dispatcher on Linux runs GLib's default context: libpulse's events are then
-    // handled among the GUI's own, with no thread and no lock.
-    mainloop_.reset(pa_glib_mainloop_new(nullptr));
+    mainloop_.reset(pa_mainloop_new());
     if (!mainloop_)
         return;
     Connect();
+    Pump();
     retry_.start();
 }
 
+void PulsePeakSource::Pump() {
+    // Bounded, so that a server that never stops talking cannot hold the caller.
+    constexpr int kMaxDispatches = 256;
+    for (int i = 0; mainloop_ && i < kMaxDispatches; ++i) {
+        if (pa_mainloop_iterate(mainloop_.get(), 0, nullptr) <= 0)
+            break;
+    }
+}
+
 std::optional<StereoPeak> PulsePeakSource::Read() {
+    Pump();
     if (!Streaming())
         return std::nullopt;
     if (pa_stream_is_suspended(stream_.get()) > 0) {
@@ -72,10 +93,11 @@ void PulsePeakSource::ReadCallback(pa_stream*, std::size_t, void* self) {
 }
 
 void PulsePeakSource::Connect() {
+    connecting_.start();
     stream_.reset();
     context_.reset();
     peaks_.Clear();
-    context_.reset(pa_context_new(pa_glib_mainloop_get_api(mainloop_.get()), kApplicationName));
+    context_.reset(pa_context_new(pa_mainloop_get_api(mainloop_.get()), kApplicationName));
     if (!context_)
         return;
     pa_context_set_state_callback(context_.get(), &ContextStateCallback, this);

@@ -4,6 +4,7 @@
 #include "PeakLevelSource.h"
 #include "PulseHandles.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <cstddef>
 
@@ -13,7 +14,9 @@ namespace quintar {
 
 // The peak meter on a server that speaks PulseAudio's protocol: a record stream on the
 // default sink's monitor that the server itself reduces to one peak per channel at a low
-// rate. libpulse runs on Qt's GLib main loop, so every callback comes on the GUI thread.
+// rate. libpulse's own main loop is run by the readings, without blocking, on the caller's
+// thread: what arrived since the last reading is taken in then, so the program wakes up for
+// its meter updates only, not once more for each peak.
 //
 // Until the stream runs (no server yet, server gone, device gone), readings refuse and the
 // whole connection is made afresh every second.
@@ -30,6 +33,7 @@ private:
                                    void* self);
     static void ReadCallback(pa_stream* stream, std::size_t bytes, void* self);
 
+    void Pump(); // handles whatever libpulse has pending, without waiting
     void Connect();
     bool Streaming() const;
     void OnContextStateChanged();
@@ -37,6 +41,7 @@ private:
     void OnReadable();
 
     QTimer retry_;
+    QElapsedTimer connecting_; // since the last attempt began
     pulse::MainloopPtr mainloop_;
     pulse::ContextPtr context_;
     pulse::StreamPtr stream_;

@@ -1,5 +1,6 @@
 #include "AudioMeterPainter.h"
 #include "AudioMeterComposer.h"
+#include "OSDWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -216,4 +217,16 @@ TEST(AudioMeterComposer, GivesExactlyTheFullComposition) {
                 << "orientation " << layout.orientation << " frame " << i;
         }
     }
+}
+
+TEST(ChangedArea, BoundsTheDifferingPixels) {
+    QImage a(20, 10, QImage::Format_ARGB32_Premultiplied);
+    a.fill(0xFF102030);
+    QImage b = a.copy();
+    EXPECT_TRUE(ChangedArea(a, b).isEmpty());
+    b.setPixel(3, 4, 0xFF000000);
+    b.setPixel(11, 7, 0x00000000);
+    EXPECT_EQ(ChangedArea(a, b), QRect(QPoint(3, 4), QPoint(11, 7)));
+    EXPECT_EQ(ChangedArea(QImage(), a), a.rect());
+    EXPECT_EQ(ChangedArea(a, a.copy(0, 0, 10, 10)), a.rect());
 }

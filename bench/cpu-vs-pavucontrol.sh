@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# CPU time and peak memory of Quintar Peak Meter against pavucontrol showing its output
+# device meter, one after the other on one virtual display and one sound server playing the
+# same music-like signal; then Quintar Peak Meter alone in silence. CPU time is counted over
+# SECONDS of steady running, after five seconds in which each program starts.
+# Usage: bench/cpu-vs-pavucontrol.sh [SECONDS]   (default 30; needs root or sudo for apt)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-30}"
+
+command -v pavucontrol >/dev/null || {
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends pavucontrol >/dev/null
+}
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-bench --target quintar-peakmeter >/dev/null
+
+exec bash scripts/test-services.sh bash -c '
+set -euo pipefail
+seconds='"$seconds"'
+work="$QPM_TEST_RUNTIME/bench"
+mkdir -p "$work/program" "$work/config"
+cp build-bench/bin/quintar-peakmeter "$work/program/"
+ln -s "$PWD/data/Meter Skins" "$work/program/Meter Skins"
+export XDG_CONFIG_HOME="$work/config"
+
+# CPU seconds spent over N seconds of steady running (after a warm-up that start-up falls
+# into), and peak resident memory (kB) of the whole run.
+# CPU time is the count the scheduler keeps of time on a CPU, in nanoseconds, summed over the threads: exact,
+# where the user and system times of /proc/PID/stat are sampled at the clock tick and
+# overcharge a program whose timers wake it on the tick.
+cpu_of() { cat /proc/$1/task/*/schedstat | awk "{ n += \$1 } END { printf \"%.4f\", n / 1e9 }"; }
+measure() { # name command...
+  local name="$1"; shift
+  "$@" >/dev/null 2>&1 &
+  local pid=$!
+  sleep 5
+  local before cpu hwm
+  before=$(cpu_of "$pid")
+  sleep "$seconds"
+  cpu=$(awk -v a="$(cpu_of "$pid")" -v b="$before" "BEGIN { printf \"%.4f\", a - b }")
+  hwm=$(awk "/VmHWM/ { print \$2 }" "/proc/$pid/status")
+  kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
+  echo "$name $cpu $hwm"
+}
+
+# The signal runs in a process group of its own, so that it can be stopped whole.
+setsid bash -c "while true; do
+    sox -q -n -t raw -r 48000 -e floating-point -b 32 -c 2 - \\
+      synth 20 pinknoise pinknoise tremolo 1.7 80 vol 0.7 2>/dev/null
+  done | pacat --raw --format=float32le --channels=2 --rate=48000 --device=qpm_test" &
+player=$!
+sleep 1
+read -r _ qcpu qmem < <(cd "$work" && measure quintar "$work/program/quintar-peakmeter")
+read -r _ pcpu pmem < <(measure pavucontrol pavucontrol --tab=3)
+kill -- "-$player" 2>/dev/null || true; wait 2>/dev/null || true
+sleep 1
+read -r _ scpu _ < <(cd "$work" && measure silence "$work/program/quintar-peakmeter")
+
+awk -v s="$seconds" -v qc="$qcpu" -v qm="$qmem" -v pc="$pcpu" -v pm="$pmem" -v sc="$scpu" "BEGIN {
+  printf \"over %d s with the music-like signal:\\n\", s
+  printf \"  quintar-peakmeter  CPU %7.3f s (%5.2f %% of a core)  peak memory %6d kB\\n\", qc, 100*qc/s, qm
+  printf \"  pavucontrol        CPU %7.3f s (%5.2f %% of a core)  peak memory %6d kB\\n\", pc, 100*pc/s, pm
+  printf \"  ratios: CPU %.3f, peak memory %.3f\\n\", qc/pc, qm/pm
+  printf \"in silence: quintar-peakmeter CPU %.3f s over %d s (%.3f %% of a core)\\n\", sc, s, 100*sc/s
+}"
+'
