@@ -26,6 +26,7 @@ cleanup() {
     kill -TERM "$program" 2>/dev/null || true # the program saves and ends as on its close command
     wait "$program" 2>/dev/null || true
   fi
+  if [ -n "${player:-}" ]; then kill -- "-$player" 2>/dev/null || true; fi
   if [ -n "${started_pulse:-}" ]; then pactl exit >/dev/null 2>&1 || true; fi
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
@@ -39,7 +40,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
     display=$((display + 1))
   done
-  Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
+  # Services run in sessions of their own: Ctrl+C reaches the program, which ends on it,
+  # and they stay until it has saved its settings.
+  setsid Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
   export DISPLAY=":$display"
@@ -48,7 +51,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  dbus-daemon --session --nofork --nopidfile --address="unix:path=$runtime/bus" \
+  setsid dbus-daemon --session --nofork --nopidfile --address="unix:path=$runtime/bus" \
     >"$runtime/dbus.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [ -e "$runtime/bus" ] && break; sleep 0.05; done
@@ -61,11 +64,11 @@ if ! pactl info >/dev/null 2>&1; then
   export PULSE_SERVER="unix:$runtime/pulse.sock"
   started_pulse=1
   # A music-like signal: pink noise under a slow tremolo, different in each channel.
-  ( while true; do
-      sox -q -n -t raw -r 48000 -e floating-point -b 32 -c 2 - \
+  setsid bash -c "while true; do
+      sox -q -n -t raw -r 48000 -e floating-point -b 32 -c 2 - \\
         synth 20 pinknoise pinknoise tremolo 1.7 80 vol 0.7 2>/dev/null
-    done | pacat --raw --format=float32le --channels=2 --rate=48000 --device=qpm_test ) &
-  pids+=($!)
+    done | pacat --raw --format=float32le --channels=2 --rate=48000 --device=qpm_test" &
+  player=$!
   echo "Started a PulseAudio server with a null sink playing a test signal."
 fi
 
