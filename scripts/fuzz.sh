@@ -24,7 +24,7 @@ for target in "${targets[@]}"; do
   echo "fuzzing $target for ${seconds}s"
   log=".fuzz/$target.log"
   status=0
-  "build-asan/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 \
+  "build-asan/bin/fuzz_$target" -max_total_time="$seconds" -max_len=65536 \
     -timeout=10 -rss_limit_mb=2048 -artifact_prefix=".fuzz/$target-" -print_final_stats=1 \
     "$corpus" >"$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true

@@ -101,18 +101,7 @@ protected:
 
     // What the window must show at (930, 530): the composed frame over black.
     QImage ExpectedScreen(quint8 alpha) const {
-        AudioMeterScene scene;
-        scene.Background = &osd_.Background();
-        scene.MeterLeft = &osd_.MeterLeft();
-        scene.MeterRight = &osd_.MeterRight();
-        scene.Glass = &osd_.Glass();
-        scene.Orientation = ooHorizontal;
-        scene.Count = 10;
-        scene.LeftPos = {5, 2};
-        scene.RightPos = {5, 10};
-        scene.Left = osd_.AudioMeteLeftPercent();
-        scene.Right = osd_.AudioMeteRightPercent();
-        QImage frame = *ComposeAudioMeterFrame(scene);
+        QImage frame = *ComposeAudioMeterFrame(osd_.Scene());
         ApplyConstantAlpha(frame, alpha);
         QImage screen(frame.size(), QImage::Format_RGB32);
         for (int y = 0; y < frame.height(); ++y)

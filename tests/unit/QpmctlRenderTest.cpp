@@ -9,12 +9,11 @@ using namespace quintar::test;
 class QpmctlRenderTest : public TestEnv {
 protected:
     int Run(const QStringList& args, QByteArray* err = nullptr) {
-        QProcess p;
-        p.start(QStringLiteral(QPMCTL_PATH), QStringList{"render"} + args);
-        EXPECT_TRUE(p.waitForFinished(30000));
+        const ProcessResult r =
+            RunProgram(QStringLiteral(QPMCTL_PATH), QStringList{"render"} + args);
         if (err)
-            *err = p.readAllStandardError();
-        return p.exitCode();
+            *err = r.err;
+        return r.status;
     }
 };
 

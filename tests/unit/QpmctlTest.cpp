@@ -7,17 +7,8 @@
 
 class QpmctlTest : public quintar::test::TestEnv {
 protected:
-    struct Result {
-        int status;
-        QByteArray out, err;
-    };
-    Result Run(const QStringList& args) {
-        QProcess p;
-        p.setWorkingDirectory(Path("cwd"));
-        p.start(QStringLiteral(QPMCTL_PATH), args); // inherits this test's XDG folders
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-    }
+    using Result = ProcessResult;
+    Result Run(const QStringList& args) { return RunProgram(QStringLiteral(QPMCTL_PATH), args); }
 };
 
 TEST_F(QpmctlTest, SettingsPrintsWhatTheProgramLoads) {

@@ -283,16 +283,9 @@ TEST_F(SkinCatalogueTest, ADocumentNested100000DeepIsRead) {
 
 class QpmctlSkinsTest : public SkinCatalogueTest {
 protected:
-    struct Result {
-        int status;
-        QByteArray out, err;
-    };
+    using Result = ProcessResult;
     Result Run(const QStringList& args) {
-        QProcess p;
-        p.setWorkingDirectory(Path("cwd"));
-        p.start(QStringLiteral(QPMCTL_PATH), QStringList{"skins"} + args); // our XDG folders
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+        return RunProgram(QStringLiteral(QPMCTL_PATH), QStringList{"skins"} + args);
     }
 };
 

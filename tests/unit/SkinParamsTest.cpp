@@ -639,16 +639,9 @@ TEST_F(SkinParamsTest, AHugeFileIsRefusedWithoutReadingItAll) {
 
 class QpmctlParamsTest : public SkinParamsTest {
 protected:
-    struct Result {
-        int status;
-        QByteArray out, err;
-    };
+    using Result = ProcessResult;
     Result Run(const QStringList& args) {
-        QProcess p;
-        p.setWorkingDirectory(Path("cwd"));
-        p.start(QStringLiteral(QPMCTL_PATH), QStringList{"params"} + args);
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+        return RunProgram(QStringLiteral(QPMCTL_PATH), QStringList{"params"} + args);
     }
 };
 

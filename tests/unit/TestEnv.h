@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -51,6 +52,20 @@ protected:
         for (const auto& [name, value] : saved_)
             value.isNull() ? qunsetenv(name) : qputenv(name, value);
         SetProgramFolder(QString());
+    }
+
+    struct ProcessResult {
+        int status;
+        QByteArray out, err;
+    };
+    // Runs a program to its end in the test's working folder; it inherits the test's XDG
+    // folders.
+    ProcessResult RunProgram(const QString& program, const QStringList& args) const {
+        QProcess p;
+        p.setWorkingDirectory(Path("cwd"));
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
     }
 
     // Absolute path inside the test's folder.
