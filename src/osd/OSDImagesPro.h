@@ -34,7 +34,8 @@ public:
     void Start();
 
     // Show operations. The audio meter: orientation and mono/stereo from the skin, the
-    // window placed and shown without activation, the timer repainting every tick.
+    // window placed and shown without activation, and the current properties painted; the
+    // owner calls it again whenever they change (the update cycle does, every 40 ms).
     void ShowAudioMeter();
     // The image and text displays: fade in, hold ATimeOut ms, fade out and hide.
     void ShowTextOSD(qint32 ATimeOut);

@@ -130,11 +130,14 @@ TEST_F(OSDWindowTest, TheMeterAppearsWhereAndAsItShould) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return osd_.Handle()->isVisible(); }, 2000));
     EXPECT_TRUE(ScreenShows(ExpectedScreen(255), {930, 530}));
 
-    // New levels and opacity show with the next ticks.
+    // New levels and opacity show when the owner shows the meter again, as it does on each
+    // of its updates.
     osd_.SetAudioMeteLeftPercent(20);
     osd_.SetTransparent(128);
+    osd_.ShowAudioMeter();
     EXPECT_TRUE(ScreenShows(ExpectedScreen(128), {930, 530}));
     osd_.SetTransparent(256); // only the low byte counts: alpha 0
+    osd_.ShowAudioMeter();
     EXPECT_TRUE(ScreenShows(ExpectedScreen(0), {930, 530}));
 
     const QString props = XProp(osd_.Handle());
