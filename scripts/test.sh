@@ -12,6 +12,8 @@ jobs="$(nproc)"
 echo "== sanitizer build"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DQPM_FUZZ=ON -DQPM_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"
+# Allocations the toolkit keeps for the life of the process are not leaks of ours.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 bash scripts/test-services.sh bash -c \
   "cd build-asan && ctest -j$jobs --output-on-failure -E 'EndToEndTest|OSDWindowTest'"
 
