@@ -145,14 +145,8 @@ void TOSDImagesPro::ShowTextOSDPreview() {
 
 void TOSDImagesPro::ShowImageOSDPreview() {
     ApplySkinOptions();
-    UpdatePosition();
-    FState.Transparent = FTransparentMax;
-    FShowSteps = -1;
-    FState.WaitClose = WaitStay;
-    FState.Close = false;
-    RunTimer();
-    PaintOSD();
-    ShowWindowNoActivate();
+    FShowSteps = -1; // the preview shows at full opacity at once, and after it too
+    ShowTextOSDPreview();
 }
 
 void TOSDImagesPro::TimerTick() {
