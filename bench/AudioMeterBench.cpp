@@ -3,8 +3,8 @@
 
 #include "AudioMeterComposer.h"
 #include "AudioMeterPainter.h"
+#include "DefaultSkin.h"
 #include "OSDImagesPro.h"
-#include "SkinParams.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -26,10 +26,7 @@ Skin GreenGlow() {
     static TOSDImagesPro osd;
     static bool loaded = false;
     if (!loaded) {
-        const QString folder = QStringLiteral(QPM_SHIPPED_SKINS "/Green Glow/");
-        osd.LoadAudioMeterImages(folder);
-        LongBool flag = 0;
-        LoadParamsFromXML(folder + "skin.xml", osd.OsdOptions(), flag);
+        LoadDefaultSkin(osd);
         osd.ShowAudioMeter();
         loaded = true;
     }
@@ -107,22 +104,17 @@ void BM_MemcpyWide(benchmark::State& state) {
     Copy(state, QSize(1920, 200));
 }
 
-// A tick of the visible meter whose levels and opacity did not change.
+// The visible meter shown again with the levels and opacity it already shows, as the update
+// cycle does on every tick of silence.
 void BM_UnchangedTick(benchmark::State& state) {
     TOSDImagesPro osd;
-    const QString folder = QStringLiteral(QPM_SHIPPED_SKINS "/Green Glow/");
-    osd.LoadAudioMeterImages(folder);
-    LongBool flag = 0;
-    LoadParamsFromXML(folder + "skin.xml", osd.OsdOptions(), flag);
-    osd.SetOsdStyle(osAudioMeter);
-    osd.SetTransparent(230);
+    LoadDefaultSkin(osd);
     osd.SetAudioMeteLeftPercent(60);
     osd.SetAudioMeteRightPercent(40);
     osd.Start();
-    osd.ShowAudioMeter();
-    osd.TimerTick(); // the first frame is composed and shown
+    osd.ShowAudioMeter(); // the first frame is composed and shown
     for (auto _ : state)
-        osd.TimerTick();
+        osd.ShowAudioMeter();
 }
 
 BENCHMARK(BM_ComposeGreenGlow);

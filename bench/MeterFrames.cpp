@@ -1,8 +1,8 @@
 // Drives the meter window through N frames with changing levels, as the program's timers
 // do, for memory measurements (bench/memory.sh).  usage: bench_meter_frames N
 
+#include "DefaultSkin.h"
 #include "OSDImagesPro.h"
-#include "SkinParams.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -16,18 +16,12 @@ int main(int argc, char** argv) {
     const long frames = argc > 1 ? std::atol(argv[1]) : 100000;
 
     TOSDImagesPro osd;
-    const QString folder = QStringLiteral(QPM_SHIPPED_SKINS "/Green Glow/");
-    osd.LoadAudioMeterImages(folder);
-    LongBool loaded = 0;
-    LoadParamsFromXML(folder + "skin.xml", osd.OsdOptions(), loaded);
-    osd.SetOsdStyle(osAudioMeter);
-    osd.SetTransparent(230);
+    LoadDefaultSkin(osd);
     osd.Start();
-    osd.ShowAudioMeter();
     for (long i = 0; i < frames; ++i) {
         osd.SetAudioMeteLeftPercent(static_cast<quint8>(i * 7 % 101));
         osd.SetAudioMeteRightPercent(static_cast<quint8>(i * 13 % 101));
-        osd.TimerTick();
+        osd.ShowAudioMeter();          // as the update cycle does
         QApplication::processEvents(); // the window paints the frame
     }
     std::printf("%ld frames\n", frames);
