@@ -72,8 +72,9 @@ void Compose(benchmark::State& state, const AudioMeterScene& base) {
         scene.Left = static_cast<quint8>(level);
         scene.Right = static_cast<quint8>(100 - level);
         level = (level + 7) % 101;
-        std::optional<QImage> frame = composer.Compose(scene, 230);
-        benchmark::DoNotOptimize(frame->constBits());
+        const std::optional<QRect> changed = composer.Compose(scene, 230);
+        benchmark::DoNotOptimize(changed);
+        benchmark::DoNotOptimize(composer.Frame().constBits());
     }
     const QSize size = (*base.Background)->size();
     state.SetBytesProcessed(state.iterations() * size.width() * size.height() * 4);

@@ -29,10 +29,12 @@ MeterUpdateCycle::MeterUpdateCycle(PeakLevelSource* source, TOSDImagesPro& meter
       loaded_(meterImagesLoaded) {}
 
 bool MeterUpdateCycle::SkinDocument(const QString& folder, QString& path) {
-    if (folder != documentFolder_ || documentPath_.isEmpty() || !QFileInfo::exists(documentPath_)) {
-        documentFolder_ = folder;
-        documentPath_ = ResolveFileCase(folder + QStringLiteral("Skin.xml"));
+    if (folder == documentFolder_ && !documentPath_.isEmpty() && QFileInfo::exists(documentPath_)) {
+        path = documentPath_;
+        return true;
     }
+    documentFolder_ = folder;
+    documentPath_ = ResolveFileCase(folder + QStringLiteral("Skin.xml"));
     path = documentPath_;
     return QFileInfo::exists(documentPath_);
 }

@@ -16,6 +16,8 @@ QRect TargetRect(const MeterPart& part) {
 // Copies a rectangle of `from` (whose top-left lies at `origin` in frame pixels) into the
 // same frame pixels of `to`.
 void CopyRect(const QImage& from, QPoint origin, QImage& to, const QRect& rect) {
+    if (rect.isEmpty())
+        return;
     const int bytes = rect.width() * 4;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         const uchar* src = from.constScanLine(y - origin.y()) + (rect.left() - origin.x()) * 4;
@@ -34,21 +36,30 @@ void AudioMeterComposer::Reset(const AudioMeterScene& scene, quint8 alpha) {
     ApplyConstantAlpha(still_, alpha);
     patches_.clear();
     patchBytes_ = 0;
+    laid_ = false;
 }
 
-const AudioMeterComposer::Patch& AudioMeterComposer::PatchFor(const AudioMeterScene& scene,
-                                                              const DrawnPart& drawn) {
+AudioMeterComposer::PatchKey AudioMeterComposer::KeyFor(const AudioMeterScene& scene,
+                                                        const DrawnPart& drawn) const {
     // A bar (or a moving image) is anchored where its whole image lies: every level's part is
     // a piece of one patch. A strip's frames each lie elsewhere and get a patch of their own.
     const bool wholeImage = scene.Orientation == ooHorizontal || scene.Orientation == ooVertical ||
                             scene.Orientation == ooBitMoveUp || scene.Orientation == ooBitMoveRight;
     const QRect source = wholeImage ? drawn.image->rect() : drawn.part.source;
     const QPoint anchor = drawn.part.target - drawn.part.source.topLeft();
-    const PatchKey key{drawn.image->cacheKey(), anchor.x(),     anchor.y(), source.x(), source.y(),
-                       source.width(),          source.height()};
+    return {drawn.image->cacheKey(), anchor.x(),     anchor.y(), source.x(), source.y(),
+            source.width(),          source.height()};
+}
+
+const AudioMeterComposer::Patch& AudioMeterComposer::PatchFor(const AudioMeterScene& scene,
+                                                              const DrawnPart& drawn) {
+    const PatchKey key = KeyFor(scene, drawn);
     if (const auto found = patches_.find(key); found != patches_.end())
         return found->second;
 
+    const auto [image, x, y, sx, sy, sw, sh] = key;
+    const QRect source(sx, sy, sw, sh);
+    const QPoint anchor(x, y);
     const QRect region = source.translated(anchor) & still_.rect();
     QImage full = ComposeLayers(**scene.Background,
                                 {{drawn.image, {source, anchor + source.topLeft()}}}, scene.Glass);
@@ -62,30 +73,56 @@ const AudioMeterComposer::Patch& AudioMeterComposer::PatchFor(const AudioMeterSc
     return patches_.emplace(key, std::move(patch)).first->second;
 }
 
-std::optional<QImage> AudioMeterComposer::Compose(const AudioMeterScene& scene, quint8 alpha) {
+std::optional<QRect> AudioMeterComposer::Compose(const AudioMeterScene& scene, quint8 alpha) {
     if (!scene.Background || !*scene.Background)
         return std::nullopt;
     if (KeyOf(scene.Background) != backgroundKey_ || KeyOf(scene.Glass) != glassKey_ ||
         alpha != alpha_ || scene.Orientation != orientation_)
         Reset(scene, alpha);
-    if (still_.isNull())
-        return still_;
+    if (still_.isNull()) {
+        frame_ = still_;
+        return QRect();
+    }
 
     const QList<DrawnPart> parts = AudioMeterParts(scene);
     // Parts that overlap blend into each other: only the full composition knows the result.
     if (parts.size() == 2 && TargetRect(parts[0].part).intersects(TargetRect(parts[1].part))) {
-        QImage frame = ComposeLayers(**scene.Background, parts, scene.Glass);
-        ApplyConstantAlpha(frame, alpha);
-        return frame;
+        frame_ = ComposeLayers(**scene.Background, parts, scene.Glass);
+        ApplyConstantAlpha(frame_, alpha);
+        laid_ = false;
+        return frame_.rect();
     }
-    QImage frame = still_.copy();
-    for (const DrawnPart& part : parts) {
-        const Patch& patch = PatchFor(scene, part);
-        const QRect lit = TargetRect(part.part) & patch.region;
-        if (!lit.isEmpty())
-            CopyRect(patch.pixels, patch.region.topLeft(), frame, lit);
+
+    QList<Lit> lit;
+    for (const DrawnPart& part : parts)
+        lit.append({KeyFor(scene, part), TargetRect(part.part) & PatchFor(scene, part).region});
+
+    // Where any part is lit differently, the still layer comes back and the lit parts are
+    // laid over it again; everywhere else the last frame already shows the scene.
+    QRect changed;
+    if (!laid_ || frame_.size() != still_.size()) {
+        frame_ = still_.copy();
+        changed = frame_.rect();
+    } else {
+        for (qsizetype i = 0; i < std::max(lit.size(), lit_.size()); ++i) {
+            const Lit* before = i < lit_.size() ? &lit_[i] : nullptr;
+            const Lit* now = i < lit.size() ? &lit[i] : nullptr;
+            if (before && now && *before == *now)
+                continue;
+            if (before)
+                changed |= before->area;
+            if (now)
+                changed |= now->area;
+        }
+        CopyRect(still_, QPoint(), frame_, changed);
     }
-    return frame;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const Patch& patch = PatchFor(scene, parts[i]);
+        CopyRect(patch.pixels, patch.region.topLeft(), frame_, lit[i].area & changed);
+    }
+    lit_ = std::move(lit);
+    laid_ = true;
+    return changed;
 }
 
 } // namespace quintar

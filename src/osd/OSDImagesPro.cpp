@@ -6,7 +6,6 @@
 #include "Rounding.h"
 #include "TrimWorkingSet.h"
 
-#include <QDataStream>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -201,21 +200,28 @@ void TOSDImagesPro::PaintAudioMeter() {
         return;
     const AudioMeterScene scene = Scene();
     const quint8 alpha = static_cast<quint8>(FState.Transparent & 0xFF);
-    // Everything the frame is made of: the same key gives the same pixels, so a frame like
-    // the one on screen is neither composed nor presented again.
     const auto imageKey = [](const Bitmap& b) { return b ? b->cacheKey() : 0; };
-    QByteArray key;
-    QDataStream(&key, QIODevice::WriteOnly)
-        << imageKey(FBackground) << imageKey(FMeterLeft) << imageKey(FMeterRight)
-        << imageKey(FGlass) << qint32(scene.Orientation) << qint32(scene.Style) << scene.Count
-        << scene.LeftPos.X << scene.LeftPos.Y << scene.RightPos.X << scene.RightPos.Y << scene.Left
-        << (scene.Style == omsMono ? quint8(0) : scene.Right) << alpha;
-    if (key == FShownKey && IsVisible())
+    const SceneKey key{
+        {imageKey(FBackground), imageKey(FMeterLeft), imageKey(FMeterRight), imageKey(FGlass)},
+        qint32(scene.Orientation),
+        qint32(scene.Style),
+        scene.Count,
+        scene.LeftPos,
+        scene.RightPos,
+        scene.Left,
+        scene.Style == omsMono ? quint8(0) : scene.Right,
+        alpha};
+    if (key == FShownKey)
         return;
-    std::optional<QImage> frame = FComposer.Compose(scene, alpha);
-    if (!frame)
+    const std::optional<QRect> changed = FComposer.Compose(scene, alpha);
+    if (!changed)
         return;
-    ShowFrame(std::move(*frame));
+    if (FWindow) {
+        if (FShownKey)
+            FWindow->UpdateFrame(FComposer.Frame(), *changed);
+        else
+            FWindow->SetFrame(FComposer.Frame().copy());
+    }
     FShownKey = key;
 }
 
@@ -225,7 +231,7 @@ void TOSDImagesPro::PresentFrame(quint8 Alpha, QImage Frame) {
 }
 
 void TOSDImagesPro::ShowFrame(QImage frame) {
-    FShownKey.clear();
+    FShownKey.reset();
     if (FWindow)
         FWindow->SetFrame(std::move(frame));
 }

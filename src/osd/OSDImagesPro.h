@@ -8,7 +8,9 @@
 #include "TimerStateMachine.h"
 
 #include <QString>
+#include <array>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QTimer;
@@ -239,6 +241,19 @@ private:
     // Shows a frame with the constant alpha applied to it.
     void PresentFrame(quint8 Alpha, QImage Frame);
     void ShowFrame(QImage frame); // alpha already applied
+    // Everything a composed frame is made of: the same key gives the same pixels.
+    struct SceneKey {
+        std::array<qint64, 4> Images;
+        qint32 Orientation;
+        qint32 Style;
+        qint32 Count;
+        TPoint LeftPos;
+        TPoint RightPos;
+        quint8 Left;
+        quint8 Right;
+        quint8 Alpha;
+        friend bool operator==(const SceneKey&, const SceneKey&) = default;
+    };
     void ClearWindow();
     void UpdatePosition();
     void ShowWindowNoActivate();
@@ -252,9 +267,9 @@ private:
     QString FGuid;              // makes the window's class unique to this object
     std::unique_ptr<OSDWindow> FWindow;
     std::unique_ptr<QTimer> FTimer;
-    // What the window shows now, so that an identical frame is neither composed nor
-    // presented again.
-    QByteArray FShownKey;
+    // What the window shows while it shows the composer's frame: an identical frame is
+    // neither composed nor presented again, and a new one is presented where it changed.
+    std::optional<SceneKey> FShownKey;
     AudioMeterComposer FComposer;
 
     Bitmap FBackground;

@@ -60,6 +60,40 @@ void OSDWindow::SetFrame(QImage frame) {
         update(changed);
 }
 
+void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
+    if (frame_.size() != frame.size() || frame_.format() != frame.format() || frame.depth() != 32) {
+        SetFrame(frame.copy());
+        return;
+    }
+    const QRect area = changed & frame.rect();
+    if (area.isEmpty())
+        return;
+    const int bytes = area.width() * 4;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(frame_.scanLine(y) + area.left() * 4, frame.constScanLine(y) + area.left() * 4,
+                    size_t(bytes));
+    // Straight to the window system where it can: far less work, for each of a meter's many
+    // small changes, than the toolkit's repaint.
+    if (isVisible() && direct_.Put(windowHandle(), frame_, area)) {
+        stale_ |= area;
+        return;
+    }
+    update(area);
+}
+
+bool OSDWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The toolkit shows an exposed window from its own copy of it, which lacks what went
+    // straight to the screen: that part is painted into the copy first. (X servers keep the
+    // contents of 32-bit windows themselves, so this is rare; an exposure of a window that
+    // is shown already comes as a paint event.)
+    const bool exposed = event->type() == QEvent::Expose || event->type() == QEvent::Paint;
+    if (exposed && watched == windowHandle() && !stale_.isEmpty()) {
+        update(stale_);
+        stale_ = QRect();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void OSDWindow::Place(const QRect& area) {
     wanted_ = area.topLeft();
     if (!area.isEmpty() && area.size() != size())
@@ -104,6 +138,10 @@ void OSDWindow::showEvent(QShowEvent*) {
     if (QWindow* handle = windowHandle()) {
         SetSkipTaskbar(handle);
         SetWindowClass(handle, className_, className_);
+        if (!watchingExposure_) {
+            handle->installEventFilter(this);
+            watchingExposure_ = true;
+        }
     }
     // Some window managers place a new tool window themselves whatever position it asks
     // for; a move requested after the map is carried out by all of them.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "X11FramePainter.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -32,6 +34,9 @@ public:
     // Shows `frame` (premultiplied ARGB, constant alpha already applied); the window takes
     // its size and keeps its top-left corner.
     void SetFrame(QImage frame);
+    // Shows `frame` where it differs from the frame shown, which lies within `changed`; the
+    // window keeps a copy of its own.
+    void UpdateFrame(const QImage& frame, const QRect& changed);
     const QImage& Frame() const { return frame_; }
 
     // Puts the window there, with the size of the frames to come (when not empty), so that
@@ -48,6 +53,7 @@ public:
     void StartMove(QPoint pressGlobal);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
@@ -62,6 +68,9 @@ private:
     QPoint wanted_; // where Place last put the window
     Handlers handlers_;
     QImage frame_;
+    X11FramePainter direct_;
+    QRect stale_; // put straight to the screen, not yet in the toolkit's copy of the window
+    bool watchingExposure_ = false;
     bool dragging_ = false;
     QPoint dragOffset_;
 };

@@ -206,6 +206,7 @@ TEST(AudioMeterComposer, GivesExactlyTheFullComposition) {
         s.LeftPos = {2, 2};
         s.RightPos = layout.right;
         AudioMeterComposer composer;
+        QImage before;
         for (int i = 0; i < 60; ++i) {
             s.Left = static_cast<quint8>(std::rand() % 101);
             s.Right = static_cast<quint8>(std::rand() % 101);
@@ -213,8 +214,15 @@ TEST(AudioMeterComposer, GivesExactlyTheFullComposition) {
             const quint8 alpha = i < 30 ? 255 : static_cast<quint8>(std::rand() % 256);
             QImage expected = *ComposeAudioMeterFrame(s);
             ApplyConstantAlpha(expected, alpha);
-            ASSERT_EQ(*composer.Compose(s, alpha), expected)
+            const std::optional<QRect> changed = composer.Compose(s, alpha);
+            ASSERT_TRUE(changed);
+            ASSERT_EQ(composer.Frame(), expected)
                 << "orientation " << layout.orientation << " frame " << i;
+            // Whatever differs from the frame before lies in the area given as changed.
+            const QRect differs = ChangedArea(before, expected);
+            ASSERT_TRUE(changed->contains(differs) || differs.isEmpty())
+                << "orientation " << layout.orientation << " frame " << i;
+            before = expected;
         }
     }
 }

@@ -131,7 +131,13 @@ TEST_F(OSDWindowTest, TheMeterAppearsWhereAndAsItShould) {
     EXPECT_TRUE(ScreenShows(ExpectedScreen(255), {930, 530}));
 
     // New levels and opacity show when the owner shows the meter again, as it does on each
-    // of its updates.
+    // of its updates; levels alone change only their bars' pixels.
+    for (const auto& [left, right] : {std::pair{20, 100}, {100, 0}, {0, 60}, {70, 70}}) {
+        osd_.SetAudioMeteLeftPercent(static_cast<quint8>(left));
+        osd_.SetAudioMeteRightPercent(static_cast<quint8>(right));
+        osd_.ShowAudioMeter();
+        EXPECT_TRUE(ScreenShows(ExpectedScreen(255), {930, 530})) << left << " / " << right;
+    }
     osd_.SetAudioMeteLeftPercent(20);
     osd_.SetTransparent(128);
     osd_.ShowAudioMeter();
@@ -164,6 +170,11 @@ TEST_F(OSDWindowTest, StaysOnTopTakesNoFocusAndLetsGoOfTheTopAtOnce) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return GrabScreen().copy(meter).pixel(30, 10) == qRgb(255, 0, 0); }, 3000));
     EXPECT_TRUE(osd_.Handle()->isVisible());
+    // Changes while covered show once the meter is uncovered.
+    osd_.SetAudioMeteLeftPercent(80);
+    osd_.ShowAudioMeter();
+    osd_.SetAudioMeteRightPercent(30);
+    osd_.ShowAudioMeter();
 
     osd_.SetStayOnTop(LongTrue); // and on top again, without being shown anew
     EXPECT_TRUE(ScreenShows(ExpectedScreen(255), {930, 530}));
