@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # CPU time and peak memory of Quintar Peak Meter against pavucontrol showing its output
 # device meter, one after the other on one virtual display and one sound server playing the
-# same music-like signal; then Quintar Peak Meter alone in silence. CPU time is counted over
-# SECONDS of steady running, after five seconds in which each program starts.
+# same music-like signal; then Quintar Peak Meter alone in silence: once as on a desktop,
+# whose sound server lets an idle device sleep after 5 s (module-suspend-on-idle, loaded by
+# every desktop's default configuration), and once with a player that keeps the device
+# awake streaming digital silence. CPU time is counted over SECONDS of steady running, after
+# five seconds in which each program starts.
 # Usage: bench/cpu-vs-pavucontrol.sh [SECONDS]   (default 30; needs root or sudo for apt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,24 +47,36 @@ measure() { # name command...
   echo "$name $cpu $hwm"
 }
 
-# The signal runs in a process group of its own, so that it can be stopped whole.
-setsid bash -c "while true; do
-    sox -q -n -t raw -r 48000 -e floating-point -b 32 -c 2 - \\
-      synth 20 pinknoise pinknoise tremolo 1.7 80 vol 0.7 2>/dev/null
-  done | pacat --raw --format=float32le --channels=2 --rate=48000 --device=qpm_test" &
-player=$!
-sleep 1
+pactl load-module module-suspend-on-idle >/dev/null
+sink_state() { pactl list short sinks | awk "\$2 == \"qpm_test\" { print \$NF }"; }
+
+# A signal runs in a process group of its own, so that it can be stopped whole.
+play() { # sox effects...
+  setsid bash -c "while true; do
+      sox -q -n -t raw -r 48000 -e floating-point -b 32 -c 2 - synth 20 $* 2>/dev/null
+    done | pacat --raw --format=float32le --channels=2 --rate=48000 --device=qpm_test" &
+  player=$!
+  sleep 1
+}
+stop_playing() { kill -- "-$player" 2>/dev/null || true; wait "$player" 2>/dev/null || true; }
+
+play pinknoise pinknoise tremolo 1.7 80 vol 0.7
 read -r _ qcpu qmem < <(cd "$work" && measure quintar "$work/program/quintar-peakmeter")
 read -r _ pcpu pmem < <(measure pavucontrol pavucontrol --tab=3)
-kill -- "-$player" 2>/dev/null || true; wait 2>/dev/null || true
-sleep 1
+stop_playing
+for _ in $(seq 100); do [ "$(sink_state)" = SUSPENDED ] && break; sleep 0.1; done
+[ "$(sink_state)" = SUSPENDED ] || { echo "the idle device did not go to sleep" >&2; exit 1; }
 read -r _ scpu _ < <(cd "$work" && measure silence "$work/program/quintar-peakmeter")
+play vol 0
+read -r _ acpu _ < <(cd "$work" && measure awake "$work/program/quintar-peakmeter")
+stop_playing
 
-awk -v s="$seconds" -v qc="$qcpu" -v qm="$qmem" -v pc="$pcpu" -v pm="$pmem" -v sc="$scpu" "BEGIN {
+awk -v s="$seconds" -v qc="$qcpu" -v qm="$qmem" -v pc="$pcpu" -v pm="$pmem" -v sc="$scpu" -v ac="$acpu" "BEGIN {
   printf \"over %d s with the music-like signal:\\n\", s
   printf \"  quintar-peakmeter  CPU %7.3f s (%5.2f %% of a core)  peak memory %6d kB\\n\", qc, 100*qc/s, qm
   printf \"  pavucontrol        CPU %7.3f s (%5.2f %% of a core)  peak memory %6d kB\\n\", pc, 100*pc/s, pm
   printf \"  ratios: CPU %.3f, peak memory %.3f\\n\", qc/pc, qm/pm
-  printf \"in silence: quintar-peakmeter CPU %.3f s over %d s (%.3f %% of a core)\\n\", sc, s, 100*sc/s
+  printf \"in silence, the idle device asleep: quintar-peakmeter CPU %.3f s over %d s (%.3f %% of a core)\\n\", sc, s, 100*sc/s
+  printf \"in silence, the device kept awake by a silent stream: CPU %.3f s (%.3f %% of a core)\\n\", ac, 100*ac/s
 }"
 '

@@ -39,10 +39,7 @@ TFmMainPM::TFmMainPM()
     FormLangRes1.SetOwnerTable(LanguageTable());
 
     TimerAudioMeter.setInterval(MeterUpdateIntervalMs);
-    QObject::connect(&TimerAudioMeter, &QTimer::timeout, this, [this] {
-        if (cycle_)
-            cycle_->ShowAudioMeterInfo();
-    });
+    QObject::connect(&TimerAudioMeter, &QTimer::timeout, this, [this] { UpdateMeter(); });
     FormCreate();
 }
 
@@ -98,6 +95,23 @@ void TFmMainPM::FormCreate() {
     }
 }
 
+void TFmMainPM::UpdateMeter() {
+    if (!cycle_)
+        return;
+    const MeterTick tick = cycle_->ShowAudioMeterInfo();
+    // No sound server, or a sleeping device whose silence the meter now shows: every tick
+    // would be the same until the source has news, so the timer waits for it.
+    if (tick != MeterTick::CutShort && peakSource_ && peakSource_->Quiet()) {
+        TimerAudioMeter.stop();
+        peakSource_->WakeWhenActive([this] { TimerAudioMeter.start(); });
+    }
+}
+
+void TFmMainPM::WakeMeter() {
+    if (cycle_ && !TimerAudioMeter.isActive())
+        TimerAudioMeter.start();
+}
+
 void TFmMainPM::HandleWindowCommand(quint32 command) {
     try {
         switch (command & 0xFFFF) {
@@ -109,6 +123,7 @@ void TFmMainPM::HandleWindowCommand(quint32 command) {
             LoadSettings(settings_, *CurrentSkin);
             OpenLanguage();
             LoadMessageStrings(settings_.LangFileName, settings_.MessageStrings);
+            WakeMeter();
             break;
         default:
             break;

@@ -51,6 +51,11 @@ protected:
 
 private:
     void FormCreate();
+    // One tick of TimerAudioMeter. While the peak source has nothing new to give, the timer
+    // rests until the source wakes it; WakeMeter brings it back after anything else that
+    // changes what the meter shows.
+    void UpdateMeter();
+    void WakeMeter();
     void ShowError(const QString& message);
     void OpenLanguage();
     LngOwner LanguageTable();

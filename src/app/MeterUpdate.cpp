@@ -39,19 +39,19 @@ bool MeterUpdateCycle::SkinDocument(const QString& folder, QString& path) {
     return QFileInfo::exists(documentPath_);
 }
 
-void MeterUpdateCycle::ShowAudioMeterInfo() {
+MeterTick MeterUpdateCycle::ShowAudioMeterInfo() {
     try {
         const std::optional<StereoPeak> peaks = source_ ? source_->Read() : std::nullopt;
         if (!peaks)
-            return;
+            return MeterTick::NoReading;
         const QString folder = currentSkin_ ? currentSkin_->FullPath : QString();
         QString document;
         if (!SkinDocument(folder, document))
-            return;
+            return MeterTick::CutShort;
         if (!loaded_)
             meter_.LoadAudioMeterImages(folder);
         if (!LoadParamsFromXML(document, meter_.OsdOptions(), loaded_))
-            return;
+            return MeterTick::CutShort;
         meter_.SetOsdStyle(osAudioMeter);
         meter_.SetMovable(settings_.InScreenCenter ? 0 : LongTrue);
         meter_.SetAudioMeteLeftPercent(LevelPercent(peaks->Left));
@@ -65,8 +65,10 @@ void MeterUpdateCycle::ShowAudioMeterInfo() {
             meter_.SetExactLocation({settings_.PositionX, settings_.PositionY});
         }
         meter_.ShowAudioMeter();
+        return MeterTick::Shown;
     } catch (const std::exception& e) {
         AddToErrorLog(QStringLiteral("Error ShowAudioMeterInfo: ") + QString::fromUtf8(e.what()));
+        return MeterTick::CutShort;
     }
 }
 

@@ -18,6 +18,13 @@ quint8 LevelPercent(float peak);
 // The meter's opacity (0–255) for a transparency in percent: 0 % is opaque.
 qint32 OpacityFromTransparency(quint8 meterTransparent);
 
+// How a tick of the meter update ended.
+enum class MeterTick {
+    NoReading, // the source refused
+    Shown,     // the meter shows the reading
+    CutShort,  // no skin document, its parameters did not load, or an error
+};
+
 // One tick of the 40 ms meter update: read the peaks; load the current skin's images and
 // parameters once per skin change; hand the meter its levels, opacity and placement; show
 // it. A refused reading or a missing skin document ends the tick early; an error is logged
@@ -28,7 +35,7 @@ public:
                      const PeakMeterSettings& settings, TSkinInfo* const& currentSkin,
                      LongBool& meterImagesLoaded);
 
-    void ShowAudioMeterInfo();
+    MeterTick ShowAudioMeterInfo();
 
 private:
     // The skin document's path, found whatever the case of its name; re-resolved only when

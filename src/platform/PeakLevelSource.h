@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,14 @@ public:
     // sound server, no device, no new data since the last reading): the caller then skips
     // its update. A suspended device reads as silence.
     virtual std::optional<StereoPeak> Read() = 0;
+
+    // True while readings stay as they are until the source says otherwise: refused while
+    // it has no stream, silence while the device sleeps. The caller may then stop reading
+    // and wait for WakeWhenActive's call.
+    virtual bool Quiet() const { return false; }
+    // Calls `wake` once, from the event loop, as soon as the source is no longer quiet (at
+    // once when it is not). Reading again cancels the call.
+    virtual void WakeWhenActive(std::function<void()> wake) { wake(); }
 };
 
 // The platform's source (on Linux, the sound server's monitor of the default sink).

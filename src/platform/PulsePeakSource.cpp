@@ -45,6 +45,12 @@ PulsePeakSource::PulsePeakSource() {
         retry_.setInterval(kConnectingPumpMs);
         if (!connecting_.isValid() || connecting_.hasExpired(kRetryIntervalMs))
             Connect();
+        AfterPump();
+    });
+    watchTimer_.setSingleShot(true);
+    watchTimer_.callOnTimeout([this] {
+        Pump();
+        AfterPump();
     });
 }
 
@@ -54,6 +60,7 @@ void PulsePeakSource::Open() {
     mainloop_.reset(pa_mainloop_new());
     if (!mainloop_)
         return;
+    pa_mainloop_set_poll_func(mainloop_.get(), &PollCallback, this);
     Connect();
     Pump();
     retry_.start();
@@ -69,6 +76,10 @@ void PulsePeakSource::Pump() {
 }
 
 std::optional<StereoPeak> PulsePeakSource::Read() {
+    if (wake_) {
+        StopWatching();
+        wake_ = nullptr;
+    }
     Pump();
     if (!Streaming())
         return std::nullopt;
@@ -77,6 +88,79 @@ std::optional<StereoPeak> PulsePeakSource::Read() {
         return StereoPeak{0.0f, 0.0f};
     }
     return peaks_.Take();
+}
+
+bool PulsePeakSource::Quiet() const {
+    return !Streaming() || pa_stream_is_suspended(stream_.get()) > 0;
+}
+
+void PulsePeakSource::WakeWhenActive(std::function<void()> wake) {
+    wake_ = std::move(wake);
+    AfterPump();
+}
+
+void PulsePeakSource::AfterPump() {
+    if (!wake_)
+        return;
+    if (Quiet()) {
+        Watch();
+        return;
+    }
+    StopWatching();
+    const std::function<void()> wake = std::move(wake_);
+    wake_ = nullptr;
+    wake();
+}
+
+int PulsePeakSource::PollCallback(pollfd* files, unsigned long count, int timeoutMs, void* self) {
+    auto* source = static_cast<PulsePeakSource*>(self);
+    if (!source->learningPoll_)
+        return ::poll(files, count, timeoutMs);
+    source->polled_.assign(files, files + count);
+    source->polledTimeoutMs_ = timeoutMs;
+    for (unsigned long i = 0; i < count; ++i)
+        files[i].revents = 0;
+    return 0;
+}
+
+void PulsePeakSource::Watch() {
+    StopWatching();
+    if (!mainloop_)
+        return;
+    // One turn of the main loop whose poll only notes what it would wait for.
+    learningPoll_ = true;
+    polled_.clear();
+    polledTimeoutMs_ = -1;
+    if (pa_mainloop_prepare(mainloop_.get(), -1) >= 0 && pa_mainloop_poll(mainloop_.get()) >= 0)
+        pa_mainloop_dispatch(mainloop_.get());
+    learningPoll_ = false;
+    if (!Quiet()) { // that turn may have moved things on
+        AfterPump();
+        return;
+    }
+    // Any stir on a file: stop watching, and pump from the event loop (not from inside the
+    // notifier, which the pump may replace).
+    const auto stirred = [this] {
+        for (const auto& watcher : watchers_)
+            watcher->setEnabled(false);
+        watchTimer_.start(0);
+    };
+    for (const pollfd& file : polled_) {
+        for (const auto& [events, type] : {std::pair{POLLIN, QSocketNotifier::Read},
+                                           std::pair{POLLOUT, QSocketNotifier::Write}}) {
+            if (!(file.events & events))
+                continue;
+            watchers_.push_back(std::make_unique<QSocketNotifier>(file.fd, type));
+            QObject::connect(watchers_.back().get(), &QSocketNotifier::activated, stirred);
+        }
+    }
+    if (polledTimeoutMs_ >= 0)
+        watchTimer_.start(polledTimeoutMs_);
+}
+
+void PulsePeakSource::StopWatching() {
+    watchTimer_.stop();
+    watchers_.clear();
 }
 
 void PulsePeakSource::ContextStateCallback(pa_context*, void* self) {

@@ -18,6 +18,11 @@ namespace {
 
 constexpr int SampleRate = 48000;
 
+// Puts the test sink to sleep as the sound server does with an idle device, or wakes it.
+int SuspendSink(bool on) {
+    return QProcess::execute(QStringLiteral("pactl"), {"suspend-sink", "qpm_test", on ? "1" : "0"});
+}
+
 QImage GrabScreen() {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
 }
@@ -175,6 +180,24 @@ TEST_F(EndToEndTest, ShowsTheLivePeaksEndsOnCommandAndTellsTheCompanion) {
     EXPECT_EQ(send.exitCode(), 1);
     companion.kill();
     companion.waitForFinished(5000);
+}
+
+TEST_F(EndToEndTest, ASleepingDeviceShowsSilenceAndTheMeterWakesWithIt) {
+    PlayTone(0.5f, 0.25f);
+    Start(program1_);
+    ASSERT_TRUE(MeterShows(Expected(50, 25)));
+
+    struct Resume { // the other tests share the sink
+        ~Resume() { SuspendSink(false); }
+    } resume;
+    tone_.kill();
+    tone_.waitForFinished(5000);
+    ASSERT_EQ(SuspendSink(true), 0);
+    EXPECT_TRUE(MeterShows(Expected(0, 0)));
+    QTest::qWait(500); // the meter waits for the device now
+    ASSERT_EQ(SuspendSink(false), 0);
+    PlayTone(0.75f, 1.0f);
+    EXPECT_TRUE(MeterShows(Expected(75, 100)));
 }
 
 TEST_F(EndToEndTest, TheMeterMovesAgainAfterTheSoundServerCameBack) {

@@ -104,7 +104,7 @@ TEST_F(MeterUpdateTest, TheSkinIsLoadedOncePerSkinChange) {
 
 TEST_F(MeterUpdateTest, TicksEndEarlyWithoutReadingOrDocument) {
     source_.next.reset(); // a refusal: nothing is loaded or shown
-    cycle_.ShowAudioMeterInfo();
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::NoReading);
     EXPECT_EQ(loaded_, 0);
     EXPECT_FALSE(meter_.Background().has_value());
 
@@ -112,10 +112,11 @@ TEST_F(MeterUpdateTest, TicksEndEarlyWithoutReadingOrDocument) {
     TSkinInfo nameOnly; // a stored skin name that matched no folder
     nameOnly.Name = "Missing";
     current_ = &nameOnly;
-    cycle_.ShowAudioMeterInfo(); // looks for Skin.xml in the working directory: none
+    // Looks for Skin.xml in the working directory: none.
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::CutShort);
     EXPECT_FALSE(meter_.Background().has_value());
     current_ = &skin_;
-    cycle_.ShowAudioMeterInfo();
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::Shown);
     EXPECT_EQ(meter_.AudioMeteLeftPercent(), 100);
     EXPECT_EQ(meter_.AudioMeteRightPercent(), 0);
     EXPECT_TRUE(Log().isEmpty());
@@ -124,12 +125,12 @@ TEST_F(MeterUpdateTest, TicksEndEarlyWithoutReadingOrDocument) {
 TEST_F(MeterUpdateTest, FailuresAreLoggedOnEveryTick) {
     WriteBytes(skin_.FullPath + "skin.xml", "<skin><METERMAX>10</skin>");
     cycle_.ShowAudioMeterInfo();
-    cycle_.ShowAudioMeterInfo();
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::CutShort);
     EXPECT_EQ(Log().count("Error LoadParamsFromXML: "), 2);
     EXPECT_EQ(loaded_, 0);
 
     source_.fail = true;
-    cycle_.ShowAudioMeterInfo();
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::CutShort);
     EXPECT_TRUE(Log().endsWith(" Error ShowAudioMeterInfo: device lost\r\n"))
         << Log().toStdString();
 }

@@ -78,6 +78,9 @@ constexpr int MeterTickMs = 40;
 // A null sink renders ahead in blocks; while nothing plays into it a block lasts up to 2 s,
 // and a stream that joins it gets its first frame when the current block ends.
 constexpr int FirstFrameMs = 3000;
+// A sleeping device that wakes for a new stream wakes a waiting meter within this (about
+// 60 ms here; the source's own rounds come once a second).
+constexpr int WakeMs = 400;
 constexpr int ToneRate = 48000;
 constexpr int ToneSeconds = 5;
 
@@ -339,13 +342,29 @@ TEST_F(PeakLevelSourceTest, LetsAnIdleDeviceSuspendAndReadsItAsSilence) {
     for (int reading = 0; reading < 3; ++reading)
         EXPECT_TRUE(Reads(source.Read(), 0.0f, 0.0f)) << "reading " << reading;
 
+    // Quiet while it sleeps: the meter may stop reading, and is woken, without reading,
+    // when the device wakes for something to play.
+    EXPECT_TRUE(source.Quiet());
+    int wakes = 0;
+    source.WakeWhenActive([&] { ++wakes; });
+    QTest::qWait(300);
+    EXPECT_EQ(wakes, 0);
+    // Promptly, not on the source's once-a-second round.
     tone_.Play(server_->Address(), "qpm_test", {0.5f, 0.25f});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wakes > 0; }, WakeMs));
+    QTest::qWait(100);
+    EXPECT_EQ(wakes, 1);
+    EXPECT_FALSE(source.Quiet());
     ASSERT_TRUE(ReadsWithin(source, 0.5f, 0.25f, 2000));
 
     tone_.Stop();
     EXPECT_TRUE(QTest::qWaitFor(suspended, 3000)) << "the meter keeps the device awake";
     EXPECT_TRUE(ReadsWithin(source, 0.0f, 0.0f, 500));
     EXPECT_TRUE(Reads(source.Read(), 0.0f, 0.0f));
+    EXPECT_TRUE(source.Quiet());
+    source.WakeWhenActive([&] { ++wakes; });
+    tone_.Play(server_->Address(), "qpm_test", {0.5f, 0.25f});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wakes == 2; }, WakeMs));
 }
 
 TEST_F(PeakLevelSourceTest, RefusesWhileTheServerIsAwayAndComesBackWithIt) {
@@ -354,9 +373,13 @@ TEST_F(PeakLevelSourceTest, RefusesWhileTheServerIsAwayAndComesBackWithIt) {
     EXPECT_TRUE(RefusesFor(source, 1200)) << "no server at start-up";
 
     // Back within 2 s is the source's part; the first frame then comes when the sink has one.
+    // A caller that stopped reading while there was no server is woken when there is.
+    EXPECT_TRUE(source.Quiet());
+    bool woken = false;
+    source.WakeWhenActive([&] { woken = true; });
     ASSERT_TRUE(server_->Start());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server_->HasRecordStream(); }, 2000))
-        << "the server came after us";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return woken; }, 2000)) << "the server came after us";
+    EXPECT_TRUE(server_->HasRecordStream());
     EXPECT_TRUE(ReadsWithin(source, 0.0f, 0.0f, FirstFrameMs));
 
     server_->Stop();
