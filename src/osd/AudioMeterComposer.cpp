@@ -1,7 +1,5 @@
 #include "AudioMeterComposer.h"
 
-#include <cstring>
-
 namespace quintar {
 namespace {
 
@@ -11,18 +9,6 @@ qint64 KeyOf(const Bitmap* b) {
 
 QRect TargetRect(const MeterPart& part) {
     return QRect(part.target, part.source.size());
-}
-
-// Copies a rectangle of `from` (whose top-left lies at `origin` in frame pixels) into the
-// same frame pixels of `to`.
-void CopyRect(const QImage& from, QPoint origin, QImage& to, const QRect& rect) {
-    if (rect.isEmpty())
-        return;
-    const int bytes = rect.width() * 4;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const uchar* src = from.constScanLine(y - origin.y()) + (rect.left() - origin.x()) * 4;
-        std::memcpy(to.scanLine(y) + rect.left() * 4, src, size_t(bytes));
-    }
 }
 
 } // namespace
@@ -114,11 +100,11 @@ std::optional<QRect> AudioMeterComposer::Compose(const AudioMeterScene& scene, q
             if (now)
                 changed |= now->area;
         }
-        CopyRect(still_, QPoint(), frame_, changed);
+        CopyPixels(still_, QPoint(), frame_, changed);
     }
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const Patch& patch = PatchFor(scene, parts[i]);
-        CopyRect(patch.pixels, patch.region.topLeft(), frame_, lit[i].area & changed);
+        CopyPixels(patch.pixels, patch.region.topLeft(), frame_, lit[i].area & changed);
     }
     lit_ = std::move(lit);
     laid_ = true;

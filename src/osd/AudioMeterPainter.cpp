@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 
 namespace quintar {
 namespace {
@@ -121,6 +122,16 @@ void ApplyConstantAlpha(QImage& frame, quint8 alpha) {
             line[x] = scale(p >> 24) << 24 | scale((p >> 16) & 0xFF) << 16 |
                       scale((p >> 8) & 0xFF) << 8 | scale(p & 0xFF);
         }
+    }
+}
+
+void CopyPixels(const QImage& from, QPoint origin, QImage& to, const QRect& rect) {
+    if (rect.isEmpty())
+        return;
+    const auto bytes = static_cast<std::size_t>(rect.width()) * 4;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const uchar* src = from.constScanLine(y - origin.y()) + (rect.left() - origin.x()) * 4;
+        std::memcpy(to.scanLine(y) + rect.left() * 4, src, bytes);
     }
 }
 

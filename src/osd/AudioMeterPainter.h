@@ -66,4 +66,8 @@ std::optional<QImage> ComposeAudioMeterFrame(const AudioMeterScene& scene);
 // window's constant alpha on top of each pixel's own.
 void ApplyConstantAlpha(QImage& frame, quint8 alpha);
 
+// Copies the pixels of `rect` (frame pixels) from `from`, whose top-left lies at `origin` in
+// the frame, into the same place of `to`; both 32 bits a pixel, `rect` within both.
+void CopyPixels(const QImage& from, QPoint origin, QImage& to, const QRect& rect);
+
 } // namespace quintar

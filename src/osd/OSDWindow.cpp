@@ -1,5 +1,6 @@
 #include "OSDWindow.h"
 
+#include "AudioMeterPainter.h"
 #include "X11Window.h"
 
 #include <QMouseEvent>
@@ -68,10 +69,7 @@ void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
     const QRect area = changed & frame.rect();
     if (area.isEmpty())
         return;
-    const int bytes = area.width() * 4;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(frame_.scanLine(y) + area.left() * 4, frame.constScanLine(y) + area.left() * 4,
-                    size_t(bytes));
+    CopyPixels(frame, QPoint(), frame_, area);
     // Straight to the window system where it can: far less work, for each of a meter's many
     // small changes, than the toolkit's repaint.
     if (isVisible() && direct_.Put(windowHandle(), frame_, area)) {

@@ -1,10 +1,10 @@
 #include "X11FramePainter.h"
 
-#include <QGuiApplication>
+#include "X11Window.h"
+
 #include <QImage>
 #include <QWindow>
 #include <QtEndian>
-#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -15,11 +15,6 @@
 namespace quintar {
 namespace {
 
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 // Bytes of a PutImage request before its data.
 constexpr std::size_t kPutImageHeader = 24;
 
@@ -28,7 +23,7 @@ constexpr std::size_t kPutImageHeader = 24;
 X11FramePainter::~X11FramePainter() {
     if (gc_ == 0)
         return;
-    if (xcb_connection_t* c = Connection(); c && !xcb_connection_has_error(c)) {
+    if (xcb_connection_t* c = X11Connection(); c && !xcb_connection_has_error(c)) {
         xcb_free_gc(c, gc_);
         xcb_flush(c);
     }
@@ -40,7 +35,7 @@ bool X11FramePainter::Prepare(QWindow* window) {
         return usable_;
     window_ = id;
     usable_ = false;
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     if (!c || xcb_connection_has_error(c))
         return false;
     // The server must take our pixels as they lie in memory: 32 bits a pixel in our byte order.
@@ -76,7 +71,7 @@ bool X11FramePainter::Put(QWindow* window, const QImage& frame, const QRect& are
         return false;
     if (!Prepare(window))
         return false;
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     const QRect part = area & frame.rect();
     if (part.isEmpty())
         return true;

@@ -14,11 +14,6 @@
 namespace quintar {
 namespace {
 
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
@@ -28,8 +23,13 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 
 } // namespace
 
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 void SetSkipTaskbar(QWindow* window) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     if (!c || !window)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -53,7 +53,7 @@ void SetSkipTaskbar(QWindow* window) {
 }
 
 void SetWindowClass(QWindow* window, const QByteArray& instance, const QByteArray& className) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     if (!c || !window)
         return;
     // WM_CLASS is two NUL-terminated strings: instance, then class.
@@ -65,7 +65,7 @@ void SetWindowClass(QWindow* window, const QByteArray& instance, const QByteArra
 }
 
 void SetKeepAbove(QWindow* window, bool on) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     if (!c || !window || !window->handle())
         return;
     xcb_client_message_event_t event{};
@@ -85,7 +85,7 @@ void SetKeepAbove(QWindow* window, bool on) {
 }
 
 void SetInputTransparent(QWindow* window, bool on) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     if (!c || !window || !window->handle())
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -98,7 +98,7 @@ void SetInputTransparent(QWindow* window, bool on) {
 }
 
 void RequestPosition(QWindow* window, int x, int y) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     if (!c || !window || !window->handle())
         return;
     const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};

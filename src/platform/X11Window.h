@@ -3,8 +3,12 @@
 #include <QByteArray>
 
 class QWindow;
+struct xcb_connection_t;
 
 namespace quintar {
+
+// The application's X connection; null on other window systems.
+xcb_connection_t* X11Connection();
 
 // Window hints that Qt does not set itself. They act on X11 (also under XWayland) and do
 // nothing on other window systems. Call them on a created window before it is mapped.
