@@ -6,7 +6,6 @@
 #include "DefaultSkin.h"
 #include "OSDImagesPro.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -125,11 +124,3 @@ BENCHMARK(BM_MemcpyWide);
 BENCHMARK(BM_UnchangedTick);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "PeakLevelSource.h"
 #include "SkinInfo.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 using namespace quintar;
@@ -46,11 +45,3 @@ void BM_MeterTick(benchmark::State& state) {
 BENCHMARK(BM_MeterTick);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

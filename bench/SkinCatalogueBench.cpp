@@ -1,5 +1,6 @@
 // The start-up skin scan over a folder of 200 skins with small previews.
 
+#include "RepresentativeSkin.h"
 #include "SkinCatalogue.h"
 
 #include <QDir>
@@ -13,22 +14,6 @@ using namespace quintar;
 namespace {
 
 constexpr int kSkins = 200;
-
-const char kSkinXml[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<skin>
-  <info>
-    <author>Quintar</author>
-    <website>https://quintar.example/skins</website>
-    <skinVersion>1.0</skinVersion>
-  </info>
-  <MeterOrientation>BitStripBottom</MeterOrientation>
-  <MeterMax>20</MeterMax>
-  <MeterLeftPosition><X>14</X><Y>9</Y></MeterLeftPosition>
-  <MeterRightPosition><X>14</X><Y>31</Y></MeterRightPosition>
-  <FadeSteps>15</FadeSteps>
-  <ShowSteps>25</ShowSteps>
-</skin>
-)";
 
 void BM_ScanMeterSkins(benchmark::State& state) {
     QTemporaryDir dir;
@@ -45,7 +30,7 @@ void BM_ScanMeterSkins(benchmark::State& state) {
         const QString folder = program + QStringLiteral("Meter Skins/Skin %1/").arg(i);
         QDir().mkpath(folder);
         QFile xml(folder + QStringLiteral("skin.xml"));
-        if (!xml.open(QIODevice::WriteOnly) || xml.write(kSkinXml) < 0 ||
+        if (!xml.open(QIODevice::WriteOnly) || xml.write(kRepresentativeSkin) < 0 ||
             !preview.save(folder + QStringLiteral("preview.png"), "PNG")) {
             state.SkipWithError("cannot write the skins");
             return;

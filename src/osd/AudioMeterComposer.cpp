@@ -22,7 +22,7 @@ void AudioMeterComposer::Reset(const AudioMeterScene& scene, quint8 alpha) {
     ApplyConstantAlpha(still_, alpha);
     patches_.clear();
     patchBytes_ = 0;
-    laid_ = false;
+    lit_.reset();
 }
 
 AudioMeterComposer::PatchKey AudioMeterComposer::KeyFor(const AudioMeterScene& scene,
@@ -75,7 +75,7 @@ std::optional<QRect> AudioMeterComposer::Compose(const AudioMeterScene& scene, q
     if (parts.size() == 2 && TargetRect(parts[0].part).intersects(TargetRect(parts[1].part))) {
         frame_ = ComposeLayers(**scene.Background, parts, scene.Glass);
         ApplyConstantAlpha(frame_, alpha);
-        laid_ = false;
+        lit_.reset();
         return frame_.rect();
     }
 
@@ -86,12 +86,12 @@ std::optional<QRect> AudioMeterComposer::Compose(const AudioMeterScene& scene, q
     // Where any part is lit differently, the still layer comes back and the lit parts are
     // laid over it again; everywhere else the last frame already shows the scene.
     QRect changed;
-    if (!laid_ || frame_.size() != still_.size()) {
+    if (!lit_) {
         frame_ = still_.copy();
         changed = frame_.rect();
     } else {
-        for (qsizetype i = 0; i < std::max(lit.size(), lit_.size()); ++i) {
-            const Lit* before = i < lit_.size() ? &lit_[i] : nullptr;
+        for (qsizetype i = 0; i < std::max(lit.size(), lit_->size()); ++i) {
+            const Lit* before = i < lit_->size() ? &(*lit_)[i] : nullptr;
             const Lit* now = i < lit.size() ? &lit[i] : nullptr;
             if (before && now && *before == *now)
                 continue;
@@ -107,7 +107,6 @@ std::optional<QRect> AudioMeterComposer::Compose(const AudioMeterScene& scene, q
         CopyPixels(patch.pixels, patch.region.topLeft(), frame_, lit[i].area & changed);
     }
     lit_ = std::move(lit);
-    laid_ = true;
     return changed;
 }
 

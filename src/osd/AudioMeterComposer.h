@@ -55,8 +55,7 @@ private:
     std::map<PatchKey, Patch> patches_;
     qint64 patchBytes_ = 0;
     QImage frame_;
-    QList<Lit> lit_; // what frame_ shows, when it was laid from the patches
-    bool laid_ = false;
+    std::optional<QList<Lit>> lit_; // what frame_ shows, when it was laid from the patches
 };
 
 } // namespace quintar

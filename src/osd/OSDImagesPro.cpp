@@ -93,7 +93,7 @@ void TOSDImagesPro::Hide() {
 
 void TOSDImagesPro::ShowAudioMeter() {
     SetMeterOrientation(ParseOrientation(FOsdOptions->MeterOrientation));
-    SetMeterStyle(FOsdOptions->Style.toUpper() == u"MONO" ? omsMono : omsStereo);
+    SetMeterStyle(IsSkinWord(FOsdOptions->Style, u"MONO") ? omsMono : omsStereo);
     UpdatePosition();
     SetFadeSteps(25);
     SetShowSteps(-1);

@@ -52,13 +52,14 @@ OSDWindow::OSDWindow(const QByteArray& className)
 
 void OSDWindow::SetFrame(QImage frame) {
     const QRect changed = ChangedArea(frame_, frame);
+    const bool resized = !frame.isNull() && frame.size() != size();
     frame_ = std::move(frame);
-    if (!frame_.isNull() && frame_.size() != size())
-        resize(frame_.size());
-    // Only what changed goes to the window system: a meter frame mostly differs from the last
-    // one in its bars.
-    if (!changed.isEmpty())
+    if (resized) {
+        resize(frame_.size()); // and the toolkit repaints the whole window
         update(changed);
+        return;
+    }
+    Present(changed);
 }
 
 void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
@@ -67,11 +68,16 @@ void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
         return;
     }
     const QRect area = changed & frame.rect();
+    CopyPixels(frame, QPoint(), frame_, area);
+    Present(area);
+}
+
+void OSDWindow::Present(const QRect& area) {
+    // Only what changed goes to the window system (a meter frame mostly differs from the
+    // last one in its bars), and straight to it where it can: far less work, for each of a
+    // meter's many small changes, than the toolkit's repaint.
     if (area.isEmpty())
         return;
-    CopyPixels(frame, QPoint(), frame_, area);
-    // Straight to the window system where it can: far less work, for each of a meter's many
-    // small changes, than the toolkit's repaint.
     if (isVisible() && direct_.Put(windowHandle(), frame_, area)) {
         stale_ |= area;
         return;

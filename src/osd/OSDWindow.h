@@ -63,6 +63,7 @@ protected:
 
 private:
     void SetWindowFlag(Qt::WindowType flag, bool on);
+    void Present(const QRect& area); // of frame_
 
     QByteArray className_;
     QPoint wanted_; // where Place last put the window

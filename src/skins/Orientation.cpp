@@ -6,13 +6,19 @@
 
 namespace quintar {
 
-TOSDOrientation ParseOrientation(QStringView text) {
-    // Only a–z are folded: skins written on any system compare the same way.
-    QString upper = text.toString();
-    for (QChar& c : upper) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
+bool IsSkinWord(QStringView text, QStringView upperWord) {
+    if (text.size() != upperWord.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char16_t upper = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+        if (upper != upperWord[i].unicode())
+            return false;
     }
+    return true;
+}
+
+TOSDOrientation ParseOrientation(QStringView text) {
     static const std::array<std::pair<QStringView, TOSDOrientation>, 7> words{{
         {u"VERTICAL", ooVertical},
         {u"HORIZONTAL", ooHorizontal},
@@ -23,7 +29,7 @@ TOSDOrientation ParseOrientation(QStringView text) {
         {u"BITMOVEUP", ooBitMoveUp},
     }};
     for (const auto& [word, orientation] : words) {
-        if (upper == word)
+        if (IsSkinWord(text, word))
             return orientation;
     }
     return ooHorizontal;
