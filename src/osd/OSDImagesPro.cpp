@@ -256,7 +256,7 @@ void TOSDImagesPro::UpdatePosition() {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QSize frame(Width(), Height());
     const QPoint topLeft = PlaceWindow(FLocation, FExactLocation, FMonitor, monitors,
-                                       primary ? primary->size() : QSize(), frame);
+                                       primary ? primary->geometry() : QRect(), frame);
     if (FWindow)
         FWindow->Place(QRect(topLeft, frame));
     FUpdateWindowPosition = 0;

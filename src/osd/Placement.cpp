@@ -2,23 +2,38 @@
 
 #include "Rounding.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace quintar {
+namespace {
+
+int Saturated(qint64 v) {
+    return static_cast<int>(
+        std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// One axis: start + offset − half(frame), summed without overflow.
+int Axis(int start, qint64 offset, int frame) {
+    return Saturated(qint64(start) + offset - Half(frame));
+}
+
+} // namespace
 
 QPoint PlaceWindow(TOSDLocation location, TPointEx exact, int monitor, const QList<QRect>& monitors,
-                   QSize primary, QSize frame) {
-    const QRect area = monitor >= 0 && monitor < monitors.size() ? monitors[monitor]
-                                                                 : QRect(QPoint(0, 0), primary);
+                   const QRect& primary, QSize frame) {
+    const QRect area = monitor >= 0 && monitor < monitors.size() ? monitors[monitor] : primary;
     switch (location) {
     case olCenter:
-        return {area.left() + Half(area.width()) - Half(frame.width()),
-                area.top() + Half(area.height()) - Half(frame.height())};
+        return {Axis(area.left(), Half(area.width()), frame.width()),
+                Axis(area.top(), Half(area.height()), frame.height())};
     case olExact:
-        return {area.left() + Nearest(area.width() / 100.0 * exact.X) - Half(frame.width()),
-                area.top() + Nearest(area.height() / 100.0 * exact.Y) - Half(frame.height())};
+        return {Axis(area.left(), Nearest(area.width() / 100.0 * exact.X), frame.width()),
+                Axis(area.top(), Nearest(area.height() / 100.0 * exact.Y), frame.height())};
     case olNone:
         break;
     }
-    return {0, 0};
+    return primary.topLeft();
 }
 
 } // namespace quintar

@@ -11,9 +11,11 @@ namespace quintar {
 
 // Top-left corner of a display of the given frame size. monitor indexes `monitors` (full
 // bounds, in the system's order); a negative or out-of-range index means the primary screen,
-// taken as (0, 0) and its size. olCenter centres on the monitor, olExact centres at
-// `exact` percent of it, olNone puts the window at (0, 0).
+// given with its full geometry: where Windows has it, at the origin, any desktop here may
+// put it elsewhere. olCenter centres on the monitor, olExact centres at `exact` percent of
+// it, olNone puts the window at the primary screen's top-left corner (the origin there).
+// Whatever the inputs, the arithmetic saturates at the 32-bit range instead of overflowing.
 QPoint PlaceWindow(TOSDLocation location, TPointEx exact, int monitor, const QList<QRect>& monitors,
-                   QSize primary, QSize frame);
+                   const QRect& primary, QSize frame);
 
 } // namespace quintar

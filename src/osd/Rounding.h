@@ -6,13 +6,15 @@
 namespace quintar {
 
 // The integer nearest to v, ties to the even neighbour (2.5 -> 2, 3.5 -> 4). Values beyond
-// the 32-bit range saturate instead of being undefined.
+// the 32-bit range saturate instead of being undefined; NaN gives 0.
 inline std::int32_t Nearest(double v) {
     const double r = std::nearbyint(v);
-    if (!(r > -2147483649.0))
+    if (std::isnan(r))
+        return 0;
+    if (r <= -2147483649.0)
         return INT32_MIN;
-    if (!(r < 2147483648.0))
-        return r != r ? 0 : INT32_MAX; // NaN gives 0
+    if (r >= 2147483648.0)
+        return INT32_MAX;
     return static_cast<std::int32_t>(r);
 }
 

@@ -1,11 +1,12 @@
 #include "Placement.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace quintar;
 
 TEST(Placement, FollowsLocationAndMonitor) {
-    const QSize primary(1920, 1080);
+    const QRect primary(0, 0, 1920, 1080);
     const QList<QRect> monitors{QRect(0, 0, 1920, 1080), QRect(1920, -200, 1280, 1024)};
     struct Case {
         TOSDLocation location;
@@ -31,6 +32,27 @@ TEST(Placement, FollowsLocationAndMonitor) {
                   c.expected);
     }
     // Ties go to the even neighbour: 1000 / 100 * 12.25 = 122.5 -> 122.
-    EXPECT_EQ(PlaceWindow(olExact, {12.25, 0}, -1, {}, QSize(1000, 1000), QSize(0, 0)),
+    EXPECT_EQ(PlaceWindow(olExact, {12.25, 0}, -1, {}, QRect(0, 0, 1000, 1000), QSize(0, 0)),
               QPoint(122, 0));
+}
+
+TEST(Placement, ThePrimaryScreenIsWhereverTheDesktopPutsIt) {
+    // Two monitors side by side, the right one primary: "no monitor" means that one, whole.
+    const QRect left(0, 0, 1920, 1080), right(1920, 0, 1920, 1080);
+    const QList<QRect> monitors{left, right};
+    EXPECT_EQ(PlaceWindow(olCenter, {}, -1, monitors, right, {100, 50}), QPoint(2830, 515));
+    EXPECT_EQ(PlaceWindow(olExact, {85, 85}, -1, monitors, right, {300, 80}),
+              QPoint(1920 + 1632 - 150, 918 - 40));
+    EXPECT_EQ(PlaceWindow(olNone, {}, -1, monitors, right, {300, 80}), QPoint(1920, 0));
+    EXPECT_EQ(PlaceWindow(olCenter, {}, 0, monitors, right, {100, 50}), QPoint(910, 515));
+}
+
+TEST(Placement, ExtremeValuesSaturateInsteadOfOverflowing) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    const QRect primary(0, 0, 1920, 1080);
+    EXPECT_EQ(PlaceWindow(olExact, {1e300, -1e300}, -1, {}, primary, {0, 0}), QPoint(Max, Min));
+    EXPECT_EQ(PlaceWindow(olExact, {std::nan(""), 50}, -1, {}, primary, {0, 0}), QPoint(0, 540));
+    const QList<QRect> far{QRect(QPoint(Max - 10, Min + 10), QSize(100, 100))};
+    EXPECT_EQ(PlaceWindow(olCenter, {}, 0, far, primary, {-Max, Max}), QPoint(Max, Min));
 }
