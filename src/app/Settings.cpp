@@ -1,11 +1,13 @@
 #include "Settings.h"
 
 #include "Error.h"
+#include "ErrorLog.h"
 #include "IniFile.h"
 #include "ProfileFile.h"
 #include "SettingsFolder.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace quintar {
 namespace {
@@ -22,6 +24,12 @@ const QString kIniHeader =
 quint32 ReadColour(const IniFile& ini, const QString& key, quint32 current) {
     return static_cast<quint32>(
         ini.ReadInteger(kInterfaceColors, key, static_cast<qint32>(current)));
+}
+
+double StoredPosition(const IniFile& ini, QStringView key) {
+    // The settings window offers 0 to 100; a value beyond, written by hand, is brought to the
+    // nearer bound as its fields would.
+    return std::clamp(ini.ReadFloat(kPeakMeter, key, DefaultPosition), 0.0, 100.0);
 }
 
 } // namespace
@@ -43,12 +51,15 @@ void WriteIniString(const QString& fileName, const QString& section, const QStri
 }
 
 void LoadSettings(PeakMeterSettings& s, TSkinInfo& currentSkin, const QLocale& locale) {
+    // One reading of the file for all the values.
     const IniFile ini(GetSettingsFolder() + kConfigFile, locale);
+    if (!ini.ReadProblem().isEmpty())
+        AddToErrorLog(QStringLiteral("Error LoadSettings: ") + ini.ReadProblem());
     currentSkin.Name = ini.ReadString(kPeakMeter, u"SkinName", DefaultSkinName);
     s.InScreenCenter = ini.ReadBool(kPeakMeter, u"InScreenCenter", false);
     s.StayOnTop = ini.ReadBool(kPeakMeter, u"StayOnTop", false);
-    s.PositionX = ini.ReadFloat(kPeakMeter, u"PositionX", 85.0);
-    s.PositionY = ini.ReadFloat(kPeakMeter, u"PositionY", 85.0);
+    s.PositionX = StoredPosition(ini, u"PositionX");
+    s.PositionY = StoredPosition(ini, u"PositionY");
     s.MeterTransparent = static_cast<quint8>(ini.ReadInteger(kPeakMeter, u"MeterTransparent", 0));
     s.MonitorIndex = ini.ReadInteger(kPeakMeter, u"MonitorIndex", -1);
     s.LangFileName = ini.ReadString(kLanguages, u"LangFileName", QString());
@@ -76,10 +87,11 @@ void SaveSettings(const PeakMeterSettings& s, const TSkinInfo& currentSkin, cons
 }
 
 void LoadMessageStrings(const QString& fileName, QStringList& messageStrings) {
-    const ProfileDocument document = LoadProfileDocument(fileName);
-    messageStrings = document.Keys(kAdvTranslate);
-    for (QString& entry : messageStrings)
-        entry = document.Value(kAdvTranslate, entry).value_or(QString());
+    QString problem;
+    const ProfileDocument document = LoadProfileDocument(fileName, &problem);
+    if (!problem.isEmpty())
+        AddToErrorLog(QStringLiteral("Error LoadMessageStrings: ") + problem);
+    messageStrings = document.SectionValues(kAdvTranslate);
 }
 
 } // namespace quintar

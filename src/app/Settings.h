@@ -9,6 +9,7 @@
 namespace quintar {
 
 inline const QString DefaultSkinName = QStringLiteral("Green Glow");
+inline constexpr double DefaultPosition = 85.0; // percent
 
 // The in-memory settings, named after their keys in Config.ini. The initial values are
 // those the program has before the first LoadSettings; the colours keep theirs when the
@@ -16,8 +17,8 @@ inline const QString DefaultSkinName = QStringLiteral("Green Glow");
 struct PeakMeterSettings {
     bool InScreenCenter = false;
     bool StayOnTop = false;
-    double PositionX = 85.0; // meter centre, percent of the display's width
-    double PositionY = 85.0;
+    double PositionX = DefaultPosition; // meter centre, percent of the display's width
+    double PositionY = DefaultPosition;
     quint8 MeterTransparent = 0; // percent
     qint32 MonitorIndex = -1;    // -1: none chosen
     QString LangFileName;
@@ -34,9 +35,10 @@ void WriteIniHeader(const QString& fileName);
 void WriteIniString(const QString& fileName, const QString& section, const QString& key,
                     const QString& value);
 
-// Reads every setting from Config.ini in the settings folder (the file is never created);
-// the skin name goes to `currentSkin`. Throws Error when the settings folder cannot be
-// determined.
+// Reads every setting from Config.ini in the settings folder (the file is never created),
+// reading the file once; the skin name goes to `currentSkin`. Positions are held to 0–100.
+// A file that is there but cannot be read gives the defaults and a line in the error log.
+// Throws Error when the settings folder cannot be determined.
 void LoadSettings(PeakMeterSettings& settings, TSkinInfo& currentSkin,
                   const QLocale& locale = QLocale::system());
 // Writes section PeakMeter from the in-memory settings; no other key is touched.
@@ -44,7 +46,8 @@ void SaveSettings(const PeakMeterSettings& settings, const TSkinInfo& currentSki
                   const QLocale& locale = QLocale::system());
 
 // The values of section Adv_Translate of the named file, in file order. The name is used as
-// given: a relative name is taken from the working directory.
+// given: a relative name is taken from the working directory. A file that is there but
+// cannot be read gives an empty list and a line in the error log.
 void LoadMessageStrings(const QString& fileName, QStringList& messageStrings);
 
 } // namespace quintar

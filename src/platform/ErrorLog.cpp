@@ -1,9 +1,10 @@
 #include "ErrorLog.h"
 
+#include "FileReplace.h"
 #include "ProfileFile.h"
+#include "RegularFile.h"
 #include "TextLines.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace quintar {
@@ -19,33 +20,52 @@ QString FormatLogTimestamp(const QDateTime& moment, const QLocale& locale) {
     return date + u' ' + locale.toString(time, format);
 }
 
+namespace {
+
+QString CutLogLine(QString line) {
+    if (line.size() <= MaxErrorLogLineChars)
+        return line;
+    qsizetype size = MaxErrorLogLineChars;
+    if (line[size - 1].isHighSurrogate())
+        --size; // never half a character
+    line.truncate(size);
+    return line;
+}
+
+} // namespace
+
 void AppendErrorLogLine(const QString& path, const QString& message, const QDateTime& now,
                         const QLocale& locale) {
     try {
-        const QString line = FormatLogTimestamp(now, locale) + u' ' + message;
         const QString file = ResolveFileCase(path);
-
         TextLines log;
-        QFile in(file);
-        if (in.exists()) {
-            if (!in.open(QIODevice::ReadOnly))
-                return;
-            log = SplitTextLines(in.readAll());
-            in.close();
+        const FileRead read = ReadRegularFile(file, MaxErrorLogBytes);
+        switch (read.status) {
+        case FileReadStatus::Ok:
+            log = SplitTextLines(read.bytes);
             if (log.lines.size() > MaxErrorLogLines)
                 log.lines.clear();
+            break;
+        case FileReadStatus::Missing:
+            break;
+        case FileReadStatus::TooLarge:
+            break; // started afresh, as a log of too many lines is
+        case FileReadStatus::NotRegular:
+        case FileReadStatus::Failed:
+            return; // the line is dropped
         }
-        // Existing lines keep their bytes; every line ends with CR LF.
+        // Existing lines keep their bytes unless too long; every line ends with CR LF.
         const QByteArray crlf = EncodeText(QStringLiteral("\r\n"), log.encoding);
-        for (TextLine& l : log.lines)
+        for (TextLine& l : log.lines) {
+            if (l.text.size() > MaxErrorLogLineChars)
+                l = MakeTextLine(CutLogLine(l.text), log.encoding);
             l.terminator = crlf;
-        log.lines.append(MakeTextLine(line, log.encoding));
+        }
+        log.lines.append(MakeTextLine(CutLogLine(FormatLogTimestamp(now, locale) + u' ' + message),
+                                      log.encoding));
         log.trailing.clear();
-
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        out.write(JoinTextLines(log));
+        // Replaced whole, so that a reader never finds the log empty or half written.
+        ReplaceFileContents(file, JoinTextLines(log));
     } catch (...) {
         // A log that cannot be written must never take the caller down with it.
     }

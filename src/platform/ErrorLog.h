@@ -10,9 +10,12 @@ namespace quintar {
 // a line that cannot be written is dropped.
 void AddToErrorLog(const QString& message);
 
-// The same for a given file and moment. A file of more than MaxErrorLogLines lines is
-// emptied before the line is appended.
+// The same for a given file and moment. A file of more than MaxErrorLogLines lines, or of
+// more than MaxErrorLogBytes, is emptied before the line is appended; every line is cut to
+// MaxErrorLogLineChars characters. The file is replaced whole, never truncated first. A
+// log that is not a regular file (a pipe, a folder) is left alone and the line dropped.
 inline constexpr int MaxErrorLogLines = 500;
+inline constexpr int MaxErrorLogLineChars = 1024;
 void AppendErrorLogLine(const QString& path, const QString& message, const QDateTime& now,
                         const QLocale& locale);
 

@@ -57,27 +57,49 @@ std::optional<qint32> ParseIniInteger(QStringView text) {
 }
 
 std::optional<double> ParseIniFloat(QStringView text, const QLocale& locale) {
-    QLocale strict = locale;
-    strict.setNumberOptions(QLocale::RejectGroupSeparator);
+    const QStringView trimmed = text.trimmed();
+    const QString point = locale.decimalPoint();
+    // ASCII digits, signs and exponent, with the locale's separator in place of the point.
+    QString ascii;
+    ascii.reserve(trimmed.size());
+    bool plain = true;
+    for (qsizetype i = 0; i < trimmed.size() && plain;) {
+        if (trimmed.sliced(i).startsWith(point)) {
+            ascii += u'.';
+            i += point.size();
+            continue;
+        }
+        const QChar c = trimmed[i++];
+        plain = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'e' || c == u'E';
+        ascii += c;
+    }
     bool ok = false;
-    const double value = strict.toDouble(text.trimmed(), &ok);
+    double value = plain ? QLocale::c().toDouble(ascii, &ok) : 0.0;
+    if (!ok) {
+        QLocale strict = locale;
+        strict.setNumberOptions(QLocale::RejectGroupSeparator);
+        value = strict.toDouble(trimmed, &ok);
+    }
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
 
 QString FormatIniFloat(double value, const QLocale& locale) {
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::OmitLeadingZeroInExponent);
-    QString text = plain.toString(value, 'g', 15);
+    // The C locale gives ASCII digits and signs whatever the user's locale would write.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::OmitLeadingZeroInExponent);
+    QString text = c.toString(value, 'g', 15);
     // Exponents as the companion writes them: 1E20, 1E-5.
-    const QString e = plain.exponential();
-    const qsizetype at = text.indexOf(e, 0, Qt::CaseInsensitive);
+    const qsizetype at = text.indexOf(u'e');
     if (at >= 0) {
-        text.replace(at, e.size(), u'E');
-        if (at + 1 < text.size() && text[at + 1] == plain.positiveSign().front())
+        text[at] = u'E';
+        if (at + 1 < text.size() && text[at + 1] == u'+')
             text.remove(at + 1, 1);
     }
+    const qsizetype dot = text.indexOf(u'.');
+    if (dot >= 0)
+        text.replace(dot, 1, locale.decimalPoint());
     return text;
 }
 
@@ -86,10 +108,11 @@ QString UnableToWriteMessage(const QString& fileName) {
 }
 
 IniFile::IniFile(QString fileName, QLocale locale)
-    : fileName_(std::move(fileName)), locale_(std::move(locale)) {}
+    : fileName_(std::move(fileName)), locale_(std::move(locale)),
+      document_(LoadProfileDocument(fileName_, &readProblem_)) {}
 
 QString IniFile::ReadString(QStringView section, QStringView ident, const QString& def) const {
-    return ReadProfileString(fileName_, section, ident, def);
+    return document_.Value(section, ident).value_or(def);
 }
 
 qint32 IniFile::ReadInteger(QStringView section, QStringView ident, qint32 def) const {
@@ -105,7 +128,7 @@ double IniFile::ReadFloat(QStringView section, QStringView ident, double def) co
 }
 
 QStringList IniFile::ReadSection(QStringView section) const {
-    return ReadProfileKeys(fileName_, section);
+    return document_.Keys(section);
 }
 
 bool IniFile::ValueExists(QStringView section, QStringView ident) const {
@@ -115,6 +138,7 @@ bool IniFile::ValueExists(QStringView section, QStringView ident) const {
 void IniFile::WriteString(QStringView section, QStringView ident, QStringView value) {
     if (!WriteProfileString(fileName_, section, ident, value))
         throw Error(UnableToWriteMessage(fileName_));
+    document_.SetValue(section, ident, value);
 }
 
 void IniFile::WriteInteger(QStringView section, QStringView ident, qint32 value) {

@@ -1,5 +1,7 @@
 #include "ProfileDocument.h"
 
+#include <QHash>
+
 namespace quintar {
 namespace {
 
@@ -42,7 +44,19 @@ ProfileDocument ProfileDocument::Parse(const QByteArray& bytes) {
     doc.entries_.reserve(doc.text_.lines.size());
     for (const TextLine& line : doc.text_.lines)
         doc.entries_.append(Classify(line.text));
+    // New lines end the way the file's first line does, so that a file written with LF
+    // alone stays so.
+    for (const TextLine& line : doc.text_.lines) {
+        if (!line.terminator.isEmpty()) {
+            doc.newline_ = line.terminator;
+            break;
+        }
+    }
     return doc;
+}
+
+QByteArray ProfileDocument::NewLine() const {
+    return newline_.isEmpty() ? EncodeText(QStringLiteral("\r\n"), text_.encoding) : newline_;
 }
 
 QByteArray ProfileDocument::Serialize() const {
@@ -102,11 +116,8 @@ int ProfileDocument::FindKey(int sectionLine, QStringView key) const {
     return -1;
 }
 
-std::optional<QString> ProfileDocument::Value(QStringView section, QStringView key) const {
-    const int line = FindKey(FindSection(section), key);
-    if (line < 0 || !entries_[line].hasValue)
-        return std::nullopt;
-    QStringView value = entries_[line].value;
+QString ProfileDocument::ValueOf(const Entry& entry) {
+    QStringView value = entry.value;
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
         value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
@@ -115,6 +126,35 @@ std::optional<QString> ProfileDocument::Value(QStringView section, QStringView k
     if (nul >= 0)
         value = value.first(nul);
     return value.first(std::min<qsizetype>(value.size(), ValueLimit)).toString();
+}
+
+std::optional<QString> ProfileDocument::Value(QStringView section, QStringView key) const {
+    const int line = FindKey(FindSection(section), key);
+    if (line < 0 || !entries_[line].hasValue)
+        return std::nullopt;
+    return ValueOf(entries_[line]);
+}
+
+QStringList ProfileDocument::SectionValues(QStringView section) const {
+    QStringList values;
+    const int start = FindSection(section);
+    if (start < 0)
+        return values;
+    const int end = SectionEnd(start);
+    // One pass: each name is looked up among the names seen before it, so that a key given
+    // twice reads the first one's value, as a lookup by name does.
+    QHash<QString, QString> first;
+    for (int i = start + 1; i < end; ++i) {
+        const Entry& entry = entries_[i];
+        if (entry.kind != Entry::Key || entry.name.isEmpty())
+            continue;
+        const QString folded = entry.name.toCaseFolded();
+        auto seen = first.constFind(folded);
+        if (seen == first.constEnd())
+            seen = first.insert(folded, entry.hasValue ? ValueOf(entry) : QString());
+        values.append(*seen);
+    }
+    return values;
 }
 
 QStringList ProfileDocument::Keys(QStringView section) const {
@@ -146,8 +186,10 @@ QStringList ProfileDocument::Sections() const {
 void ProfileDocument::InsertLine(int at, const QString& text) {
     // The line before the new one may be a last line without a line end; give it one.
     if (at > 0 && text_.lines[at - 1].terminator.isEmpty())
-        text_.lines[at - 1].terminator = EncodeText(QStringLiteral("\r\n"), text_.encoding);
-    text_.lines.insert(at, MakeTextLine(text, text_.encoding));
+        text_.lines[at - 1].terminator = NewLine();
+    TextLine line = MakeTextLine(text, text_.encoding);
+    line.terminator = NewLine();
+    text_.lines.insert(at, std::move(line));
     entries_.insert(at, Classify(text));
 }
 

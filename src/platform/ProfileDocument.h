@@ -16,7 +16,8 @@ namespace quintar {
 //  - a line inside a section without '=' names a key that has no value;
 //  - a value loses surrounding blanks, then one pair of matching quotes (' or ");
 //  - a value reads as at most ValueLimit characters.
-// Changing a value rewrites only that value's line; all other bytes stay as they were.
+// Changing a value rewrites only that value's line; all other bytes stay as they were. New
+// lines end as the file's first line does (CR LF in a new file).
 class ProfileDocument {
 public:
     static constexpr int ValueLimit = 2047;
@@ -31,6 +32,9 @@ public:
     std::optional<QString> Value(QStringView section, QStringView key) const;
     // Key names of the first section of that name, in file order (keys without value too).
     QStringList Keys(QStringView section) const;
+    // For each of those keys, in the same order, what Value gives for its name (empty when
+    // the key has no value): in one pass, whatever the section's size.
+    QStringList SectionValues(QStringView section) const;
     bool HasKey(QStringView section, QStringView key) const;
     QStringList Sections() const;
 
@@ -48,6 +52,8 @@ private:
         bool hasValue = false;
     };
     static Entry Classify(const QString& line);
+    static QString ValueOf(const Entry& entry); // quotes, NUL and length as Value gives it
+    QByteArray NewLine() const;
 
     int FindSection(QStringView section) const; // line of the first header, or -1
     int FindKey(int sectionLine, QStringView key) const;
@@ -56,6 +62,7 @@ private:
 
     TextLines text_;
     QList<Entry> entries_; // one per line of text_
+    QByteArray newline_;   // encoded line end of the file's first ended line
 };
 
 } // namespace quintar

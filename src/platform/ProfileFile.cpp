@@ -1,26 +1,12 @@
 #include "ProfileFile.h"
 
+#include "FileReplace.h"
+#include "RegularFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace quintar {
-namespace {
-
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadWhole(const QString& path, QByteArray& bytes) {
-    if (path.isEmpty())
-        return ReadResult::Missing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(path) ? ReadResult::Failed : ReadResult::Missing;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError ? ReadResult::Ok : ReadResult::Failed;
-}
-
-} // namespace
 
 QString ResolveFileCase(const QString& path) {
     const QFileInfo info(path);
@@ -40,36 +26,31 @@ bool FileExistsAnyCase(const QString& path) {
     return QFileInfo::exists(ResolveFileCase(path));
 }
 
-ProfileDocument LoadProfileDocument(const QString& path) {
-    QByteArray bytes;
-    return ReadWhole(ResolveFileCase(path), bytes) == ReadResult::Ok ? ProfileDocument::Parse(bytes)
-                                                                     : ProfileDocument();
+ProfileDocument LoadProfileDocument(const QString& path, QString* problem) {
+    const QString file = ResolveFileCase(path);
+    const FileRead read = ReadRegularFile(file, MaxProfileFileBytes);
+    if (read.status == FileReadStatus::Ok)
+        return ProfileDocument::Parse(read.bytes);
+    if (problem && read.status != FileReadStatus::Missing)
+        *problem = CannotReadMessage(file, read);
+    return ProfileDocument();
 }
 
 std::optional<ProfileDocument> OpenProfileDocument(const QString& path,
                                                    TextEncoding encodingIfNew) {
-    QByteArray bytes;
-    switch (ReadWhole(ResolveFileCase(path), bytes)) {
-    case ReadResult::Ok:
-        return ProfileDocument::Parse(bytes);
-    case ReadResult::Missing:
+    const FileRead read = ReadRegularFile(ResolveFileCase(path), MaxProfileFileBytes);
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        return ProfileDocument::Parse(read.bytes);
+    case FileReadStatus::Missing:
         return ProfileDocument(encodingIfNew);
-    case ReadResult::Failed:
-        break;
+    default:
+        return std::nullopt;
     }
-    return std::nullopt;
 }
 
 bool SaveProfileDocument(const QString& path, const ProfileDocument& document) {
-    QSaveFile file(ResolveFileCase(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = document.Serialize();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ReplaceFileContents(ResolveFileCase(path), document.Serialize());
 }
 
 QString ReadProfileString(const QString& path, QStringView section, QStringView key,

@@ -13,14 +13,19 @@ namespace quintar {
 QString ResolveFileCase(const QString& path);
 bool FileExistsAnyCase(const QString& path);
 
+// Profile files are read only when they are regular files of at most MaxProfileFileBytes;
+// anything else counts as unreadable.
+
 // The whole file for reading: a missing or unreadable file reads as an empty document.
-ProfileDocument LoadProfileDocument(const QString& path);
+// `problem`, when given, receives why a file that is there could not be read.
+ProfileDocument LoadProfileDocument(const QString& path, QString* problem = nullptr);
 // The whole file for changing it: a missing file gives an empty document in the given
 // encoding; a file that exists but cannot be read gives nothing, so that it is never
 // overwritten with what little could be seen of it.
 std::optional<ProfileDocument> OpenProfileDocument(const QString& path,
                                                    TextEncoding encodingIfNew = TextEncoding::Utf8);
-// Replaces the file atomically (written aside, then renamed); false when that fails.
+// Replaces the file atomically (written aside, then renamed), or in place where the folder
+// takes no new file; false when that fails.
 bool SaveProfileDocument(const QString& path, const ProfileDocument& document);
 
 // Stand-ins of the Windows profile functions: each call reads the file afresh, each write

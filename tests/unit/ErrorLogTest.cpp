@@ -1,8 +1,10 @@
 #include "ErrorLog.h"
 #include "AppVersion.h"
+#include "RegularFile.h"
 #include "TestEnv.h"
 
 #include <QDir>
+#include <sys/stat.h>
 
 using namespace quintar;
 
@@ -47,6 +49,37 @@ TEST_F(ErrorLogTest, ALogWithAMarkKeepsItsEncoding) {
     WriteBytes(Log(), Utf16("first\r\n"));
     AppendErrorLogLine(Log(), "Ошибка", noon, locale);
     EXPECT_EQ(ReadBytes(Log()), Utf16("first\r\n04/03/2026 12:05:06 Ошибка\r\n"));
+}
+
+TEST_F(ErrorLogTest, TheLogIsBoundedByBytesAndReplacedWhole) {
+    // A huge one-line log is started afresh rather than read and rewritten on every error.
+    WriteBytes(Log(), QByteArray(MaxErrorLogBytes + 1, 'x'));
+    AppendErrorLogLine(Log(), "after", noon, locale);
+    EXPECT_EQ(ReadBytes(Log()), "04/03/2026 12:05:06 after\r\n");
+
+    // Over-long lines, old and new, are cut; the rest keeps its bytes.
+    WriteBytes(Log(), "short\r\n" + QByteArray(5000, 'y') + "\r\n");
+    AppendErrorLogLine(Log(), QString(5000, u'z'), noon, locale);
+    const QList<QByteArray> lines = ReadBytes(Log()).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "short\r");
+    EXPECT_EQ(lines[1], QByteArray(MaxErrorLogLineChars, 'y') + '\r');
+    EXPECT_EQ(lines[2].size(), MaxErrorLogLineChars + 1);
+    EXPECT_TRUE(lines[2].startsWith("04/03/2026 12:05:06 zzz"));
+
+    // A full log of cut lines is still small enough to be read back.
+    QFile::remove(Log());
+    for (int i = 0; i <= MaxErrorLogLines; ++i)
+        AppendErrorLogLine(Log(), QString(2000, QChar(0x0416)), noon, locale);
+    EXPECT_EQ(ReadBytes(Log()).count('\n'), MaxErrorLogLines + 1);
+    EXPECT_LE(ReadBytes(Log()).size(), MaxErrorLogBytes);
+    EXPECT_EQ(QDir(Path("cwd")).entryList(QDir::Files | QDir::Hidden), QStringList{"Errors.log"});
+}
+
+TEST_F(ErrorLogTest, ALogThatIsAPipeIsNeverOpened) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Log()).constData(), 0600), 0);
+    AddToErrorLog("lost"); // would wait for a reader of the pipe for good
+    EXPECT_FALSE(QFileInfo(Log()).isFile());
 }
 
 TEST_F(ErrorLogTest, AnUnwritableLogDropsTheLineSilently) {

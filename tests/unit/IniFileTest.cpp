@@ -54,6 +54,35 @@ TEST(IniValueForms, DecimalNumbersFollowTheLocale) {
     EXPECT_EQ(ParseIniFloat(u"", point), std::nullopt);
 }
 
+TEST(IniValueForms, DecimalNumbersAreWrittenInAsciiDigitsWhateverTheLocale) {
+    // The companion reads ASCII digits and '-'; only the separator is the locale's.
+    struct Case {
+        const char* locale;
+        double value;
+        QString written;
+    };
+    const QString arabicPoint = QLocale("ar_EG").decimalPoint();
+    const Case cases[] = {
+        {"ar_EG", 85.0, "85"},     {"ar_EG", -42.5, "-42" + arabicPoint + "5"},
+        {"fa_IR", 85.0, "85"},     {"bn_BD", 33.25, "33" + QLocale("bn_BD").decimalPoint() + "25"},
+        {"sv_SE", -1.5, "-1,5"}, // not U+2212
+        {"sv_SE", -1e-5, "-1E-5"}, {"de_DE", 12345678.5, "12345678,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const QLocale locale(QString::fromLatin1(c.locale));
+        const QString text = FormatIniFloat(c.value, locale);
+        EXPECT_EQ(text, c.written);
+        for (QChar ch : text)
+            EXPECT_TRUE(ch.unicode() < 128 || QString(ch) == locale.decimalPoint())
+                << int(ch.unicode());
+        EXPECT_EQ(ParseIniFloat(text, locale), c.value);
+    }
+    // What earlier versions wrote in the locale's own digits still reads.
+    const QLocale arabic("ar_EG");
+    EXPECT_EQ(ParseIniFloat(arabic.toString(85.5), arabic), 85.5);
+}
+
 class IniFileTest : public quintar::test::TestEnv {};
 
 TEST_F(IniFileTest, TypedReadsFallBackToTheirDefaults) {

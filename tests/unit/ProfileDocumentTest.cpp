@@ -124,9 +124,38 @@ TEST(ProfileDocument, Utf8WithAndWithoutMarkAndInvalidBytes) {
               QStringList{QChar(0xFEFF) + QStringLiteral("K")});
 }
 
-TEST(ProfileDocument, LoneCarriageReturnsAndNoFinalNewline) {
-    ProfileDocument doc = ProfileDocument::Parse("[S]\rA=1\rB=2");
-    EXPECT_EQ(doc.Value(u"S", u"B"), QStringLiteral("2"));
-    doc.SetValue(u"S", u"C", u"3");
-    EXPECT_EQ(doc.Serialize(), "[S]\rA=1\rB=2\r\nC=3\r\n");
+TEST(ProfileDocument, NewLinesEndAsTheFileDoes) {
+    struct Case {
+        QByteArray file, expected;
+    };
+    const Case cases[] = {
+        {"[S]\nA=1\n", "[S]\nA=1\nC=3\n"},             // written by hand on Linux
+        {"[S]\r\nA=1\r\n", "[S]\r\nA=1\r\nC=3\r\n"},   // as the companion writes
+        {"[S]\rA=1\rB=2", "[S]\rA=1\rB=2\rC=3\r"},     // lone CRs, no final line end
+        {"[S]\nA=1\r\nB=2", "[S]\nA=1\r\nB=2\nC=3\n"}, // mixed: the first line decides
+        {"", "[S]\r\nC=3\r\n"},                        // a new file: CR LF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ProfileDocument doc = ProfileDocument::Parse(c.file);
+        doc.SetValue(u"S", u"C", u"3");
+        EXPECT_EQ(doc.Serialize(), c.expected);
+    }
+    ProfileDocument utf16 = ProfileDocument::Parse(Utf16("[S]\nA=1\n"));
+    utf16.SetValue(u"T", u"K", u"v");
+    EXPECT_EQ(utf16.Serialize(), Utf16("[S]\nA=1\n[T]\nK=v\n"));
+}
+
+TEST(ProfileDocument, SectionValuesFollowTheKeysInOnePass) {
+    const ProfileDocument doc = ProfileDocument::Parse("[Adv_Translate]\n"
+                                                       "b=second\n"
+                                                       "a=\"first\"\n"
+                                                       "NoValue\n"
+                                                       "B=ignored, B is b\n"
+                                                       "=nameless\n"
+                                                       "[Other]\n"
+                                                       "c=3\n");
+    EXPECT_EQ(doc.SectionValues(u"adv_translate"), (QStringList{"second", "first", "", "second"}));
+    EXPECT_EQ(doc.SectionValues(u"adv_translate").size(), doc.Keys(u"Adv_Translate").size());
+    EXPECT_TRUE(doc.SectionValues(u"Missing").isEmpty());
 }

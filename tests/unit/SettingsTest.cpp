@@ -1,10 +1,12 @@
 #include "Settings.h"
 #include "Error.h"
+#include "RegularFile.h"
 #include "SettingsFolder.h"
 #include "TestEnv.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 using namespace quintar;
 using quintar::test::TestEnv;
@@ -100,6 +102,10 @@ TEST_F(SettingsTest, StoredValuesAreReadWithTheirForms) {
         {"MonitorIndex=$1", [](const PeakMeterSettings& s) { EXPECT_EQ(s.MonitorIndex, 1); }},
         {"PositionX=42,5", [](const PeakMeterSettings& s) { EXPECT_EQ(s.PositionX, 85.0); }},
         {"PositionY=12.25", [](const PeakMeterSettings& s) { EXPECT_EQ(s.PositionY, 12.25); }},
+        // Positions beyond what the settings window offers go to the nearer bound.
+        {"PositionX=150", [](const PeakMeterSettings& s) { EXPECT_EQ(s.PositionX, 100.0); }},
+        {"PositionX=-1E300", [](const PeakMeterSettings& s) { EXPECT_EQ(s.PositionX, 0.0); }},
+        {"PositionY=1E300", [](const PeakMeterSettings& s) { EXPECT_EQ(s.PositionY, 100.0); }},
     };
     SetSaveOptions("0");
     for (const Case& c : cases) {
@@ -216,4 +222,31 @@ TEST_F(SettingsTest, MessageStringsComeFromAdvTranslateInFileOrder) {
     messages = QStringList{"stale"};
     LoadMessageStrings(Path("cwd/other.lng"), messages);
     EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("cwd/Errors.log")));
+}
+
+TEST_F(SettingsTest, UnreadableFilesGiveDefaultsAndALogLine) {
+    // A device or a pipe is never read (/dev/zero would never end); nor is a file too large.
+    WriteBytes(Path("cwd/huge.lng"),
+               "[Adv_Translate]\r\nA=1\r\n" + QByteArray(MaxProfileFileBytes, ';'));
+    for (const QString& file : {QStringLiteral("/dev/zero"), Path("cwd/huge.lng")}) {
+        SCOPED_TRACE(file.toStdString());
+        QFile::remove(Path("cwd/Errors.log"));
+        QStringList messages{"stale"};
+        LoadMessageStrings(file, messages);
+        EXPECT_TRUE(messages.isEmpty());
+        const QByteArray log = ReadBytes(Path("cwd/Errors.log"));
+        EXPECT_TRUE(log.contains(" Error LoadMessageStrings: Cannot read \"" + file.toUtf8()))
+            << log.toStdString();
+    }
+    QFile::remove(Path("cwd/Errors.log"));
+    ASSERT_TRUE(QDir().mkpath(UserFolder()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(UserFolder() + "Config.INI").constData(), 0600), 0);
+    PeakMeterSettings s;
+    s.PositionX = 1;
+    TSkinInfo skin;
+    LoadSettings(s, skin, point);
+    EXPECT_EQ(s.PositionX, 85.0);
+    EXPECT_TRUE(ReadBytes(Path("cwd/Errors.log")).contains(": not a regular file"));
+    EXPECT_THROW(SaveSettings(s, skin, point), Error);
 }
