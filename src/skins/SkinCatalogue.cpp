@@ -1,14 +1,16 @@
 #include "SkinCatalogue.h"
 
 #include "Error.h"
+#include "ErrorLog.h"
 #include "Locations.h"
 #include "ProfileFile.h"
+#include "SkinImages.h"
+#include "SkinParams.h"
 #include "SkinXml.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 #include <cstring>
 
@@ -98,14 +100,25 @@ SkinInfoTexts ReadSkinInfo(const QString& documentPath) {
 
 namespace {
 
-QImage LoadPreview(const QString& path) {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false); // a preview.png must be a PNG, whatever else it is
-    QImage image = reader.read();
-    if (image.isNull())
-        throw Error(QStringLiteral("The preview picture \"%1\" is not a valid PNG image: %2")
-                        .arg(QDir::toNativeSeparators(path), reader.errorString()));
-    return image;
+// The preview, or nothing when it counts as missing (too large: one line in the error log).
+std::optional<QImage> LoadPreview(const QString& path) {
+    // A preview.png must be a PNG, whatever else it is.
+    DecodedImage decoded = DecodeImage(path, MaxPreviewSize, "png");
+    switch (decoded.status) {
+    case DecodedImage::Ok:
+        return std::move(decoded.image);
+    case DecodedImage::Missing:
+        return std::nullopt;
+    case DecodedImage::TooLarge:
+        AddToErrorLog(QStringLiteral("Error ScanMeterSkins: ") + decoded.message);
+        return std::nullopt;
+    case DecodedImage::Unreadable:
+        throw Error(decoded.message);
+    case DecodedImage::Undecodable:
+        break;
+    }
+    throw Error(QStringLiteral("The preview picture \"%1\" is not a valid PNG image: %2")
+                    .arg(QDir::toNativeSeparators(path), decoded.message));
 }
 
 QString CanonicalFolder(const QString& folder) {
@@ -130,20 +143,27 @@ void ListMeterSkins(TSkinCatalogue& catalogue, TSkinInfo*& currentSkin,
         const QString document = ResolveSkinFile(folder + QStringLiteral("/skin.xml"));
         if (document.isEmpty())
             continue;
+        QString tooLarge;
+        if (!SkinDocumentPresent(document, &tooLarge)) {
+            AddToErrorLog(QStringLiteral("Error ScanMeterSkins: ") + tooLarge);
+            continue;
+        }
         SkinInfoTexts texts = ReadSkinInfo(document);
         // The document is read before the preview is looked for, so a skin without a preview
         // still fails the scan when its document is bad.
         const QString previewPath = ResolveSkinFile(folder + QStringLiteral("/preview.png"));
         if (previewPath.isEmpty())
             continue;
-        QImage preview = LoadPreview(previewPath);
+        std::optional<QImage> preview = LoadPreview(previewPath);
+        if (!preview)
+            continue;
 
         auto info = std::make_unique<TSkinInfo>();
         info->Name = name;
         info->FullPath = folder + u'/';
         info->Author = std::move(texts.Author);
         info->WebSite = std::move(texts.WebSite);
-        TSkinInfo* record = catalogue.Append(std::move(info), std::move(preview));
+        TSkinInfo* record = catalogue.Append(std::move(info), std::move(*preview));
         if (currentSkin && record->Name == currentSkin->Name)
             currentSkin = record;
         // Keeps the windows answering while a long list loads.

@@ -1,23 +1,90 @@
 #include "SkinImages.h"
 
+#include "ErrorLog.h"
 #include "ProfileFile.h"
+#include "RegularFile.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 
 namespace quintar {
 
-Bitmap DecodeImageFile(const QString& path) {
-    QFile file(ResolveFileCase(path));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // The reader refuses images beyond its allocation limit, so a file that claims
-    // enormous dimensions costs nothing.
-    QImageReader reader(&file);
-    QImage image = reader.read();
-    if (image.isNull())
+namespace {
+
+bool Fits(QSize size, QSize max) {
+    return size.width() <= max.width() && size.height() <= max.height();
+}
+
+} // namespace
+
+DecodedImage DecodeImage(const QString& path, QSize maxSize, const char* format) {
+    DecodedImage result;
+    const QString file = ResolveFileCase(path);
+    const FileRead read = ReadRegularFile(file, MaxImageFileBytes);
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        break;
+    case FileReadStatus::Missing:
+    case FileReadStatus::NotRegular:
+        return result;
+    case FileReadStatus::TooLarge:
+        result.status = DecodedImage::TooLarge;
+        result.message = CannotReadMessage(file, read);
+        return result;
+    case FileReadStatus::Failed:
+        result.status = DecodedImage::Unreadable;
+        result.message = CannotReadMessage(file, read);
+        return result;
+    }
+    QBuffer buffer;
+    buffer.setData(read.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format == nullptr);
+    const auto tooLarge = [&](QSize size) {
+        result.status = DecodedImage::TooLarge;
+        result.message = QStringLiteral("\"%1\" is %2 x %3 pixels, larger than the %4 x %5 it may "
+                                        "have")
+                             .arg(file)
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(maxSize.width())
+                             .arg(maxSize.height());
+        return result;
+    };
+    // The size comes from the header: an image that claims enormous dimensions is refused
+    // before a pixel is decoded.
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && !Fits(claimed, maxSize))
+        return tooLarge(claimed);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        result.status = DecodedImage::Undecodable;
+        result.message = reader.errorString();
+        return result;
+    }
+    if (!Fits(image.size(), maxSize))
+        return tooLarge(image.size());
+    result.status = DecodedImage::Ok;
+    result.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return result;
+}
+
+Bitmap DecodeImageFile(const QString& path, QSize maxSize) {
+    DecodedImage decoded = DecodeImage(path, maxSize);
+    switch (decoded.status) {
+    case DecodedImage::Ok:
+        return std::move(decoded.image);
+    case DecodedImage::Undecodable:
         return QImage();
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    case DecodedImage::TooLarge:
+        AddToErrorLog(QStringLiteral("Error LoadImage: ") + decoded.message);
+        return std::nullopt;
+    case DecodedImage::Missing:
+    case DecodedImage::Unreadable:
+        break;
+    }
+    return std::nullopt;
 }
 
 void LoadImage(const QString& path, Bitmap& slot) {

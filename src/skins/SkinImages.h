@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -19,9 +20,29 @@ using FrameList = QList<QImage>;
 // a pixel thin, and cutting billions of them would never end.
 inline constexpr qint64 MaxStripFrames = 65536;
 
-// Decodes a PNG (or any image file) into 32-bit premultiplied ARGB, keeping the file's
-// resolution. Images larger than the toolkit's allocation limit do not decode.
-Bitmap DecodeImageFile(const QString& path);
+// The largest image a skin may have; a preview is shown in a column 94 pixels wide.
+inline constexpr QSize MaxSkinImageSize(4096, 4096);
+inline constexpr QSize MaxPreviewSize(1024, 1024);
+
+// How decoding an image file ended.
+struct DecodedImage {
+    enum Status {
+        Ok,
+        Missing,     // no file, or not a regular file
+        TooLarge,    // more than MaxImageFileBytes, or larger than the size allowed
+        Unreadable,  // a regular file that could not be read
+        Undecodable, // read, but not an image (of the format asked for)
+    } status = Missing;
+    QImage image;    // 32-bit premultiplied ARGB with the file's resolution, when Ok
+    QString message; // why not, naming the file
+};
+// Decodes an image file, found in any letter case; `format` ("png") refuses any other.
+DecodedImage DecodeImage(const QString& path, QSize maxSize, const char* format = nullptr);
+
+// A skin image for its slot: nothing when the file is missing, not a regular file, cannot
+// be read or is too large (which also puts "Error LoadImage: <why>" in the error log); a
+// null image when it is there but does not decode.
+Bitmap DecodeImageFile(const QString& path, QSize maxSize = MaxSkinImageSize);
 
 // Replaces the slot with the file's image; a missing file empties it.
 void LoadImage(const QString& path, Bitmap& slot);

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "ErrorLog.h"
+#include "RegularFile.h"
 #include "SkinXml.h"
 
 #include <array>
@@ -333,6 +334,17 @@ qint64 ParseSkinInteger(std::string_view text) {
         magnitude = magnitude * base + unsigned(digit);
     }
     return static_cast<qint64>(negative ? 0 - magnitude : magnitude);
+}
+
+bool SkinDocumentPresent(const QString& path, QString* problem) {
+    const QString file = ResolveSkinFile(path);
+    if (file.isEmpty())
+        return false;
+    if (StatFile(file).size <= MaxSkinDocumentBytes)
+        return true;
+    if (problem)
+        *problem = TooLargeMessage(file);
+    return false;
 }
 
 LongBool LoadParamsFromXML(const QString& path, TOSDImagesOptions& options, LongBool& loaded) {

@@ -21,6 +21,11 @@ LongBool LoadParamsFromXML(const QString& path, TOSDImagesOptions& options, Long
 LongBool LoadParamsFromXML(const QString& path, TOSDImagesOptions& options, LongBool& loaded,
                            QString& logMessage);
 
+// Whether a skin document is there to be read: a regular file (found in any letter case) of
+// at most MaxSkinDocumentBytes. A larger one counts as missing; `problem`, when given, then
+// says why, for the log.
+bool SkinDocumentPresent(const QString& path, QString* problem = nullptr);
+
 // A skin.xml number: blanks (code 32 only), an optional sign, then decimal digits or hex
 // digits after "$", "x", "X", "0x" or "0X", and nothing else. −1 for anything else and for
 // values outside the signed 64-bit range. Fields take the low 32 bits of the result.

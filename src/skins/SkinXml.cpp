@@ -2,8 +2,8 @@
 
 #include "Error.h"
 #include "ProfileFile.h"
+#include "RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace quintar {
@@ -40,37 +40,21 @@ QString LineAndColumn(const QByteArray& text, qsizetype offset) {
 } // namespace
 
 SkinXmlDocument::SkinXmlDocument(const QString& path) {
-    QFile file(path);
-    const auto cannotRead = [&] {
-        return Error(QStringLiteral("Cannot read %1: %2").arg(Quoted(path), file.errorString()));
-    };
-    // The tree takes up to about 17 times the file's size. A limit far above any real skin
+    // The tree takes up to about 17 times the file's size: a limit far above any real skin
     // keeps a stray huge file from taking the machine's memory on every retry.
-    const auto tooLarge = [&] {
-        return Error(QStringLiteral("%1 is too large: more than %2 bytes")
-                         .arg(Quoted(path))
-                         .arg(kMaxDocumentSize));
-    };
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw cannotRead();
-    // Read to the end rather than by the size the file system gives: some files tell 0.
-    bytes_.resize(qMin(file.size(), kMaxDocumentSize) + 1);
-    qsizetype length = 0;
-    for (;;) {
-        if (length == bytes_.size()) {
-            if (length > kMaxDocumentSize)
-                throw tooLarge();
-            bytes_.resize(qMin(length * 2 + 4096, kMaxDocumentSize + 1));
-        }
-        const qint64 got = file.read(bytes_.data() + length, bytes_.size() - length);
-        if (got < 0)
-            throw cannotRead();
-        if (got == 0)
-            break;
-        length += got;
+    FileRead read = ReadRegularFile(path, MaxSkinDocumentBytes);
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        break;
+    case FileReadStatus::TooLarge:
+        throw Error(TooLargeMessage(path));
+    case FileReadStatus::Missing:
+        read.error = QStringLiteral("no such file");
+        [[fallthrough]];
+    default:
+        throw Error(CannotReadMessage(path, read));
     }
-    bytes_.truncate(length);
-    file.close();
+    bytes_ = std::move(read.bytes);
 
     // pugixml takes the encoding from a byte-order mark or the XML declaration (UTF-8, UTF-16,
     // UTF-32, Latin-1); anything else is read as UTF-8. The tree keeps pointers into bytes_.
@@ -152,6 +136,12 @@ QString ElementQText(pugi::xml_node element) {
     std::string scratch;
     const std::string_view text = ElementText(element, scratch);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString TooLargeMessage(const QString& path) {
+    return QStringLiteral("%1 is larger than %2 bytes, the most a skin document may hold")
+        .arg(Quoted(path))
+        .arg(MaxSkinDocumentBytes);
 }
 
 QString ResolveSkinFile(const QString& path) {

@@ -17,11 +17,9 @@ namespace quintar {
 
 class SkinXmlDocument {
 public:
-    // Larger files are refused.
-    static constexpr qint64 kMaxDocumentSize = 64 * 1024 * 1024;
-
-    // Reads and parses the file. Raises Error naming the file and saying why it cannot be
-    // read, or what is wrong where in a document that is not well-formed.
+    // Reads and parses the file: a regular file of at most MaxSkinDocumentBytes. Raises
+    // Error naming the file and saying why it cannot be read (TooLargeMessage for a file
+    // beyond the limit), or what is wrong where in a document that is not well-formed.
     explicit SkinXmlDocument(const QString& path);
     SkinXmlDocument(const SkinXmlDocument&) = delete;
     SkinXmlDocument& operator=(const SkinXmlDocument&) = delete;
@@ -43,6 +41,9 @@ pugi::xml_node NextElement(pugi::xml_node element, pugi::xml_node root, int& dep
 // or into scratch.
 std::string_view ElementText(pugi::xml_node element, std::string& scratch);
 QString ElementQText(pugi::xml_node element);
+
+// Why a skin document beyond the size limit is not read.
+QString TooLargeMessage(const QString& path);
 
 // The path of a regular file (or a link to one) at path, its name matched in any letter case;
 // empty when there is none. Folders, devices and pipes do not count, as Windows' file-exists

@@ -1,6 +1,8 @@
 #include "SkinCatalogue.h"
 
 #include "Error.h"
+#include "RegularFile.h"
+#include "SkinImages.h"
 #include "SkinParams.h"
 #include "TestEnv.h"
 
@@ -8,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <sys/stat.h>
 
 namespace {
 
@@ -267,12 +270,29 @@ TEST_F(SkinCatalogueTest, TheUsersOwnSkinsComeAfterTheShippedOnes) {
     EXPECT_EQ(current_->Author, "me");
 }
 
-TEST_F(SkinCatalogueTest, ADocumentNested100000DeepIsRead) {
+TEST_F(SkinCatalogueTest, OversizedDocumentsAndPreviewsCountAsMissingWithALogLine) {
+    MakeSkin(ProgramSkins(), "Big document",
+             "<skin>" + QByteArray(MaxSkinDocumentBytes, ' ') + "</skin>");
+    MakeSkin(ProgramSkins(), "Big preview", kInfo, MaxPreviewSize.width() + 1);
+    MakeSkin(ProgramSkins(), "Fine", kInfo, MaxPreviewSize.width());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ProgramSkins() + "Fine/Skin.xml").constData(), 0600),
+              0); // a pipe beside the real document is never read
+    TSkinCatalogue catalogue;
+    EXPECT_EQ(Scan(catalogue, current_), QStringList{"Fine"});
+    const QByteArray log = ReadBytes(Path("cwd/Errors.log"));
+    EXPECT_EQ(log.count('\n'), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains("Error ScanMeterSkins: \"" + ProgramSkins().toUtf8() +
+                             "Big document/skin.xml\" is larger than 1048576 bytes"));
+    EXPECT_TRUE(log.contains("Error ScanMeterSkins: \"" + ProgramSkins().toUtf8() +
+                             "Big preview/preview.png\" is 1025 x 3 pixels"));
+}
+
+TEST_F(SkinCatalogueTest, ADocumentNested60000DeepIsRead) {
     QByteArray xml;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 60000; ++i)
         xml += "<info>";
     xml += "<author>bottom</author>";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 60000; ++i)
         xml += "</info>";
     MakeSkin(ProgramSkins(), "Deep", xml);
     TSkinCatalogue catalogue;

@@ -1,6 +1,10 @@
 #include "SkinImages.h"
+#include "RegularFile.h"
 #include "SkinImageFiles.h"
 #include "TestEnv.h"
+
+#include <QDir>
+#include <sys/stat.h>
 
 using namespace quintar;
 using namespace quintar::test;
@@ -110,6 +114,50 @@ TEST_F(SkinImagesTest, BadImageFilesNeverFailTheLoad) {
     }
     LoadImage(Path("cwd/huge.png"), slot);
     EXPECT_TRUE(slot->isNull());
+}
+
+TEST_F(SkinImagesTest, ImagesBeyondTheLimitsCountAsMissingWithOneLogLine) {
+    const auto logLines = [&] { return ReadBytes(Path("cwd/Errors.log")).count('\n'); };
+    WriteSolidPng(Path("cwd/edge.png"), MaxSkinImageSize.width(), 2, qRgba(1, 2, 3, 255));
+    WriteSolidPng(Path("cwd/wide.png"), MaxSkinImageSize.width() + 1, 2, qRgba(1, 2, 3, 255));
+    WriteSolidPng(Path("cwd/tall.png"), 2, MaxSkinImageSize.height() + 1, qRgba(1, 2, 3, 255));
+    Bitmap slot;
+    LoadImage(Path("cwd/edge.png"), slot);
+    ASSERT_TRUE(slot.has_value());
+    EXPECT_EQ(slot->width(), MaxSkinImageSize.width());
+    EXPECT_EQ(logLines(), 0);
+    for (const char* name : {"wide.png", "tall.png"}) {
+        LoadImage(Path("cwd/") + name, slot);
+        EXPECT_FALSE(slot.has_value()) << name;
+    }
+    const QByteArray log = ReadBytes(Path("cwd/Errors.log"));
+    EXPECT_EQ(log.count('\n'), 2);
+    EXPECT_TRUE(log.contains(" Error LoadImage: \"" + Path("cwd/wide.png").toUtf8() +
+                             "\" is 4097 x 2 pixels, larger than the 4096 x 4096 it may have\r\n"))
+        << log.toStdString();
+
+    // A file of more bytes than any skin image has is not even read.
+    WriteBytes(Path("cwd/heavy.png"),
+               ReadBytes(Path("cwd/edge.png")) + QByteArray(MaxImageFileBytes, '\0'));
+    LoadImage(Path("cwd/heavy.png"), slot);
+    EXPECT_FALSE(slot.has_value());
+    EXPECT_EQ(logLines(), 3);
+}
+
+TEST_F(SkinImagesTest, OnlyRegularFilesAreRead) {
+    // Opening a pipe would wait for a writer for good; a folder or device is no image.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("cwd/back.png")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(Path("cwd")).mkdir("glass.png"));
+    ASSERT_TRUE(QFile::link("/dev/zero", Path("cwd/meter.png")));
+    for (const char* name : {"back.png", "glass.png", "meter.png"}) {
+        Bitmap slot = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        LoadImage(Path("cwd/") + name, slot);
+        EXPECT_FALSE(slot.has_value()) << name;
+        FrameList frames;
+        LoadImageStrip(Path("cwd/") + name, ooBitStripBottom, frames, 2);
+        EXPECT_TRUE(frames.isEmpty()) << name;
+    }
+    EXPECT_FALSE(QFile::exists(Path("cwd/Errors.log")));
 }
 
 TEST_F(SkinImagesTest, ImagesAreFoundWhateverTheirCaseAndKeepTheirResolution) {

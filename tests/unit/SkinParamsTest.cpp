@@ -1,4 +1,5 @@
 #include "SkinParams.h"
+#include "RegularFile.h"
 
 #include "TestEnv.h"
 
@@ -597,12 +598,12 @@ TEST_F(SkinParamsTest, ADocumentNested100000DeepLoads) {
     EXPECT_EQ(LogLines().size(), 1);
 }
 
-TEST_F(SkinParamsTest, AFiftyMegabyteDocumentLoads) {
+TEST_F(SkinParamsTest, ADocumentAsLargeAsAllowedLoads) {
     // Realistic keys among long texts of an unknown element; the last values win.
     const QByteArray padding(1000, 'p');
     QByteArray xml = "<skin>\n";
-    xml.reserve(51 * 1024 * 1024);
-    for (int i = 0; xml.size() < 50 * 1024 * 1024; ++i) {
+    xml.reserve(MaxSkinDocumentBytes);
+    for (int i = 0; xml.size() < MaxSkinDocumentBytes - 2000; ++i) {
         xml += "  <METERPOSITION><X>" + QByteArray::number(i) + "</X><Y>" + QByteArray::number(-i) +
                "</Y></METERPOSITION>\n  <NOTES>" + padding + "</NOTES>\n  <METERMAX>" +
                QByteArray::number(i) + "</METERMAX>\n";
@@ -620,7 +621,7 @@ TEST_F(SkinParamsTest, AFiftyMegabyteDocumentLoads) {
 
 TEST_F(SkinParamsTest, AHugeFileIsRefusedWithoutReadingItAll) {
     // Sparse files: no disk space, but a size that would take the machine's memory.
-    for (const qint64 size : {qint64(64) * 1024 * 1024 + 1, qint64(16) * 1024 * 1024 * 1024}) {
+    for (const qint64 size : {MaxSkinDocumentBytes + 1, qint64(16) * 1024 * 1024 * 1024}) {
         const QString path = WriteSkin("<skin>");
         {
             QFile file(path);
@@ -631,8 +632,13 @@ TEST_F(SkinParamsTest, AHugeFileIsRefusedWithoutReadingItAll) {
         QString message;
         EXPECT_EQ(LoadParamsFromXML(path, o, loaded, message), 0);
         EXPECT_EQ(o, TOSDImagesOptions());
-        EXPECT_EQ(message, "Error LoadParamsFromXML: \"" + path +
-                               "\" is too large: more than 67108864 bytes");
+        const QString tooLarge =
+            "\"" + path + "\" is larger than 1048576 bytes, the most a " + "skin document may hold";
+        EXPECT_EQ(message, "Error LoadParamsFromXML: " + tooLarge);
+        // Such a document counts as missing, and the reason is there for the log.
+        QString problem;
+        EXPECT_FALSE(SkinDocumentPresent(path, &problem));
+        EXPECT_EQ(problem, tooLarge);
         QFile::remove(path);
     }
 }
