@@ -6,7 +6,10 @@
 #include "PeakLevelSource.h"
 #include "SkinInfo.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sys/time.h>
 
 using namespace quintar;
 
@@ -43,5 +46,30 @@ void BM_MeterTick(benchmark::State& state) {
         cycle.ShowAudioMeterInfo();
 }
 BENCHMARK(BM_MeterTick);
+
+// A tick while the skin document is missing from a folder of 20 000 entries: no more than a
+// tick with the document there, since the folder is listed again only when it changes.
+void BM_MeterTickMissingDocument(benchmark::State& state) {
+    QTemporaryDir folder;
+    for (int i = 0; i < 20000; ++i)
+        QFile(folder.filePath(QStringLiteral("entry%1").arg(i))).open(QIODevice::WriteOnly);
+    // A folder that has not changed for a while, as a user's would be.
+    const timeval anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ::utimes(QFile::encodeName(folder.path()).constData(), anHourAgo);
+    TSkinInfo skin;
+    skin.Name = QStringLiteral("Gone");
+    skin.FullPath = folder.path() + u'/';
+    TSkinInfo* current = &skin;
+    SteadySource source;
+    TOSDImagesPro meter;
+    PeakMeterSettings settings;
+    LongBool loaded = 0;
+    MeterUpdateCycle cycle(&source, meter, settings, current, loaded);
+    for (auto _ : state) {
+        if (cycle.ShowAudioMeterInfo() != MeterTick::NoDocument)
+            state.SkipWithError("the document was found");
+    }
+}
+BENCHMARK(BM_MeterTickMissingDocument);
 
 } // namespace

@@ -8,7 +8,7 @@ packages=(
   libpugixml-dev libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth x11-utils xdotool openbox
+  xvfb xauth x11-utils x11-xserver-utils xdotool openbox
   pulseaudio pulseaudio-utils dbus dbus-x11
   fonts-dejavu-core sox
 )

@@ -3,6 +3,7 @@
 #include "AppVersion.h"
 #include "CompanionNotice.h"
 #include "Error.h"
+#include "ErrorLog.h"
 #include "Locations.h"
 #include "TrimWorkingSet.h"
 
@@ -14,12 +15,14 @@ namespace quintar {
 namespace {
 
 constexpr int MeterUpdateIntervalMs = 40;
+// How often a missing skin document is looked for: nothing can be shown until it is there.
+constexpr int MissingDocumentIntervalMs = 1000;
 
 } // namespace
 
 TFmMainPM::TFmMainPM()
-    : startSkin_(std::make_unique<TSkinInfo>()), CurrentSkin(startSkin_.get()), FormLangRes1(this),
-      LBottomVersion(this) {
+    : startSkin_(std::make_unique<TSkinInfo>()), CurrentSkin(startSkin_.get()),
+      meterSkin_(CurrentSkin), FormLangRes1(this), LBottomVersion(this) {
     setObjectName(QStringLiteral("FmMainPM"));
     setWindowTitle(QStringLiteral("Quintar Peak Meter - Настройки"));
     LBottomVersion.setObjectName(QStringLiteral("LBottomVersion"));
@@ -63,9 +66,17 @@ LngOwner TFmMainPM::LanguageTable() {
 }
 
 void TFmMainPM::ShowError(const QString& message) {
-    // The toolkit's standard error box; it does not hold up the program.
+    // The toolkit's standard error box; it does not hold up the program. The same failure
+    // again, while its box is still open, brings that box forward instead of another.
+    if (QMessageBox* open = errorBoxes_.value(message)) {
+        open->raise();
+        return;
+    }
     auto* box = new QMessageBox(QMessageBox::Critical, ApplicationTitle, message, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    errorBoxes_.insert(message, box);
+    QObject::connect(box, &QObject::destroyed, this,
+                     [this, message] { errorBoxes_.remove(message); });
     box->show();
 }
 
@@ -80,11 +91,12 @@ void TFmMainPM::FormCreate() {
         AudioMeter->Start();
         LoadSettings(settings_, *CurrentSkin);
         ScanMeterSkins(catalogue_, CurrentSkin, ProgramFolder());
+        ChooseMeterSkin();
         actnStayOnTop.setChecked(settings_.StayOnTop);
         peakSource_ = CreatePeakLevelSource();
         peakSource_->Open();
         cycle_ = std::make_unique<MeterUpdateCycle>(peakSource_.get(), *AudioMeter, settings_,
-                                                    CurrentSkin, MeterImagesLoaded);
+                                                    meterSkin_, MeterImagesLoaded);
         OpenLanguage();
         LoadMessageStrings(settings_.LangFileName, settings_.MessageStrings);
         LBottomVersion.setText(QStringLiteral("version ") + GetAppVersion());
@@ -95,10 +107,37 @@ void TFmMainPM::FormCreate() {
     }
 }
 
+void TFmMainPM::ChooseMeterSkin() {
+    TSkinInfo* shown = CurrentSkin;
+    if (catalogue_.IndexOf(CurrentSkin) < 0) {
+        // A stored name that names no installed skin stays stored until the user picks one;
+        // meanwhile the meter shows the first skin rather than nothing.
+        if (catalogue_.Count() > 0) {
+            shown = catalogue_.Info(0);
+            AddToErrorLog(QStringLiteral("Error ScanMeterSkins: No meter skin named \"%1\" is "
+                                         "installed; the meter shows \"%2\"")
+                              .arg(CurrentSkin->Name, shown->Name));
+        } else {
+            AddToErrorLog(QStringLiteral("Error ScanMeterSkins: No meter skins are installed in "
+                                         "\"%1\", so the meter cannot be shown")
+                              .arg(ProgramFolder() + QStringLiteral("Meter Skins")));
+        }
+    }
+    if (shown != meterSkin_) {
+        meterSkin_ = shown;
+        MeterImagesLoaded = 0;
+    }
+}
+
 void TFmMainPM::UpdateMeter() {
     if (!cycle_)
         return;
     const MeterTick tick = cycle_->ShowAudioMeterInfo();
+    if (tick == MeterTick::NoDocument) {
+        SetMeterInterval(MissingDocumentIntervalMs);
+        return;
+    }
+    SetMeterInterval(MeterUpdateIntervalMs);
     // No sound server, or a sleeping device whose silence the meter now shows: every tick
     // would be the same until the source has news, so the timer waits for it.
     if (tick != MeterTick::CutShort && peakSource_ && peakSource_->Quiet()) {
@@ -107,9 +146,43 @@ void TFmMainPM::UpdateMeter() {
     }
 }
 
+void TFmMainPM::SetMeterInterval(int ms) {
+    if (TimerAudioMeter.interval() != ms)
+        TimerAudioMeter.setInterval(ms);
+}
+
 void TFmMainPM::WakeMeter() {
-    if (cycle_ && !TimerAudioMeter.isActive())
+    if (!cycle_)
+        return;
+    SetMeterInterval(MeterUpdateIntervalMs);
+    if (!TimerAudioMeter.isActive())
         TimerAudioMeter.start();
+}
+
+void TFmMainPM::Reload() {
+    const PeakMeterSettings before = settings_;
+    TSkinInfo stored;
+    LoadSettings(settings_, stored);
+    // Another program may have chosen another skin: the meter takes it, keeping the
+    // installed skins' records as they are.
+    if (stored.Name != CurrentSkin->Name) {
+        if (TSkinInfo* listed = catalogue_.Find(stored.Name)) {
+            CurrentSkin = listed;
+        } else {
+            startSkin_->Name = stored.Name;
+            startSkin_->FullPath.clear();
+            CurrentSkin = startSkin_.get();
+        }
+        ChooseMeterSkin();
+    }
+    if (AudioMeter &&
+        (settings_.InScreenCenter != before.InScreenCenter ||
+         settings_.PositionX != before.PositionX || settings_.PositionY != before.PositionY ||
+         settings_.MonitorIndex != before.MonitorIndex))
+        AudioMeter->FUpdateWindowPosition = LongTrue;
+    OpenLanguage();
+    LoadMessageStrings(settings_.LangFileName, settings_.MessageStrings);
+    WakeMeter();
 }
 
 void TFmMainPM::HandleWindowCommand(quint32 command) {
@@ -120,10 +193,7 @@ void TFmMainPM::HandleWindowCommand(quint32 command) {
             actnCloseExecute();
             break;
         case CmdReload:
-            LoadSettings(settings_, *CurrentSkin);
-            OpenLanguage();
-            LoadMessageStrings(settings_.LangFileName, settings_.MessageStrings);
-            WakeMeter();
+            Reload();
             break;
         default:
             break;
@@ -138,8 +208,44 @@ void TFmMainPM::actnCloseExecute() {
     close();
 }
 
+bool TFmMainPM::SaveOrLog() {
+    try {
+        SaveSettings(settings_, *CurrentSkin);
+        return true;
+    } catch (const std::exception& e) {
+        AddToErrorLog(QStringLiteral("Error SaveSettings: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TFmMainPM::EndSession() {
+    if (ended_)
+        return;
+    ended_ = true;
+    ReallyClosing = true;
+    TimerAudioMeter.stop();
+    SaveOrLog();
+    NotifyCompanion();
+    TrimWorkingSet();
+    QApplication::quit();
+}
+
+void TFmMainPM::EndAtExit() {
+    if (ended_)
+        return;
+    ended_ = true;
+    TimerAudioMeter.stop();
+    SaveOrLog();
+    NotifyCompanion();
+}
+
+void TFmMainPM::SaveForSession() {
+    if (!ended_)
+        SaveOrLog();
+}
+
 void TFmMainPM::closeEvent(QCloseEvent* event) {
-    if (ReallyClosing) {
+    if (ReallyClosing && !ended_) {
         try {
             SaveSettings(settings_, *CurrentSkin);
         } catch (const std::exception& e) {
@@ -148,6 +254,7 @@ void TFmMainPM::closeEvent(QCloseEvent* event) {
             TrimWorkingSet();
             return;
         }
+        ended_ = true;
         NotifyCompanion();
         event->accept();
         TrimWorkingSet();
@@ -155,7 +262,8 @@ void TFmMainPM::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    hide();
+    if (!ended_)
+        hide();
     TrimWorkingSet();
 }
 

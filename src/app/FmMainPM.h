@@ -9,10 +9,14 @@
 #include "SkinInfo.h"
 
 #include <QAction>
+#include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+
+class QMessageBox;
 
 namespace quintar {
 
@@ -41,8 +45,18 @@ public:
 
     // Window commands from the meter's menu and from other programs.
     void HandleWindowCommand(quint32 command);
-    // Ends the program: settings saved, companion notified.
+    // Ends the program: settings saved, companion notified. A save that fails is shown, and
+    // the program keeps running.
     void actnCloseExecute();
+
+    // Ends the program whatever the save gives, for a signal, the end of the session or a
+    // quit from elsewhere: a save that fails goes to the error log. Only the first call acts.
+    void EndSession();
+    // The same at an exit the program did not choose (the display connection broke): saves
+    // and notifies, as the process is going anyway.
+    void EndAtExit();
+    // Saves without ending (the session manager asks before a logout that may be cancelled).
+    void SaveForSession();
 
     bool StartupCompleted() const { return startupCompleted_; }
 
@@ -56,13 +70,22 @@ private:
     // changes what the meter shows.
     void UpdateMeter();
     void WakeMeter();
+    void SetMeterInterval(int ms);
+    // Command 1132: settings, language and messages read again; a new skin or place shows
+    // at once.
+    void Reload();
+    // The skin the meter shows: the current skin when it is installed; otherwise the first
+    // one listed, with a line in the error log, until the user chooses one.
+    void ChooseMeterSkin();
+    bool SaveOrLog();
     void ShowError(const QString& message);
     void OpenLanguage();
     LngOwner LanguageTable();
 
     PeakMeterSettings settings_;
-    std::unique_ptr<TSkinInfo> startSkin_; // the current skin until the scan finds it
+    std::unique_ptr<TSkinInfo> startSkin_; // the current skin while no listed one has its name
     TSkinInfo* CurrentSkin = nullptr;
+    TSkinInfo* meterSkin_ = nullptr; // what the meter shows
     TSkinCatalogue catalogue_;
     std::unique_ptr<TOSDImagesPro> AudioMeter;
     std::unique_ptr<PeakLevelSource> peakSource_;
@@ -72,7 +95,9 @@ private:
     TLngINISupp FormLangRes1;
     QAction actnStayOnTop;
     QLabel LBottomVersion;
+    QHash<QString, QPointer<QMessageBox>> errorBoxes_; // one open box per message
     bool ReallyClosing = false;
+    bool ended_ = false;
     bool startupCompleted_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "OSDImagesPro.h"
 #include "PeakLevelSource.h"
 #include "ProfileFile.h"
+#include "RegularFile.h"
 #include "Rounding.h"
 #include "SkinInfo.h"
 #include "SkinParams.h"
@@ -29,25 +30,58 @@ MeterUpdateCycle::MeterUpdateCycle(PeakLevelSource* source, TOSDImagesPro& meter
       loaded_(meterImagesLoaded) {}
 
 bool MeterUpdateCycle::SkinDocument(const QString& folder, QString& path) {
-    if (folder == documentFolder_ && !documentPath_.isEmpty() && QFileInfo::exists(documentPath_)) {
-        path = documentPath_;
-        return true;
+    if (folder != documentFolder_) {
+        documentFolder_ = folder;
+        documentPath_.clear();
+        missingSince_ = QDateTime();
     }
-    documentFolder_ = folder;
-    documentPath_ = ResolveFileCase(folder + QStringLiteral("Skin.xml"));
+    if (documentPath_.isEmpty()) {
+        // Listing a large folder on every tick would cost far more than a present document
+        // does: while the folder stays as it was, the document is still missing.
+        const QDateTime folderTime =
+            QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).lastModified();
+        if (folderTime.isValid() && folderTime == missingSince_)
+            return false;
+        // A change in the same instant as the listing may leave the folder's time as it was:
+        // a time that recent is not taken as proof of anything.
+        constexpr qint64 TimestampSlackMs = 2000;
+        const bool settled = folderTime.isValid() &&
+                             folderTime.msecsTo(QDateTime::currentDateTime()) > TimestampSlackMs;
+        missingSince_ = settled ? folderTime : QDateTime();
+        documentPath_ = FindSkinDocument(folder + QStringLiteral("Skin.xml"));
+        if (documentPath_.isEmpty())
+            return false;
+    }
+    // The document found before, as long as it stays a regular file: one test a tick.
+    const FileFacts facts = StatFile(documentPath_);
+    if (facts.kind != FileKind::Regular) {
+        documentPath_.clear();
+        return SkinDocument(folder, path);
+    }
+    if (facts.size > MaxSkinDocumentBytes) {
+        if (reportedTooLarge_ != documentPath_) {
+            AddToErrorLog(QStringLiteral("Error ShowAudioMeterInfo: ") +
+                          SkinDocumentSizeProblem(documentPath_));
+            reportedTooLarge_ = documentPath_;
+        }
+        return false;
+    }
+    reportedTooLarge_.clear();
     path = documentPath_;
-    return QFileInfo::exists(documentPath_);
+    return true;
 }
 
 MeterTick MeterUpdateCycle::ShowAudioMeterInfo() {
     try {
-        const std::optional<StereoPeak> peaks = source_ ? source_->Read() : std::nullopt;
+        std::optional<StereoPeak> peaks = source_ ? source_->Read() : std::nullopt;
+        if (!peaks && source_ && source_->Lost())
+            peaks = StereoPeak{0.0f, 0.0f};
         if (!peaks)
             return MeterTick::NoReading;
         const QString folder = currentSkin_ ? currentSkin_->FullPath : QString();
         QString document;
         if (!SkinDocument(folder, document))
-            return MeterTick::CutShort;
+            return MeterTick::NoDocument;
         if (!loaded_)
             meter_.LoadAudioMeterImages(folder);
         if (!LoadParamsFromXML(document, meter_.OsdOptions(), loaded_))

@@ -3,6 +3,7 @@
 #include "OSDImagesOptions.h"
 #include "Settings.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace quintar {
@@ -20,15 +21,19 @@ qint32 OpacityFromTransparency(quint8 meterTransparent);
 
 // How a tick of the meter update ended.
 enum class MeterTick {
-    NoReading, // the source refused
-    Shown,     // the meter shows the reading
-    CutShort,  // no skin document, its parameters did not load, or an error
+    NoReading,  // the source refused
+    Shown,      // the meter shows the reading
+    NoDocument, // the skin document is missing: nothing can be shown until it is there
+    CutShort,   // its parameters did not load, or an error
 };
 
 // One tick of the 40 ms meter update: read the peaks; load the current skin's images and
 // parameters once per skin change; hand the meter its levels, opacity and placement; show
 // it. A refused reading or a missing skin document ends the tick early; an error is logged
-// as "Error ShowAudioMeterInfo: <message>" and ends it.
+// as "Error ShowAudioMeterInfo: <message>" and ends it. While the source has lost its
+// device, readings count as silence, so that the meter does not go on showing the last
+// levels as if sound still played. A skin document beyond the size limit counts as missing,
+// with one line in the log.
 class MeterUpdateCycle {
 public:
     MeterUpdateCycle(PeakLevelSource* source, TOSDImagesPro& meter,
@@ -39,7 +44,8 @@ public:
 
 private:
     // The skin document's path, found whatever the case of its name; re-resolved only when
-    // the folder changes or the file is gone, so that a tick costs one existence test.
+    // the folder changes or the file is gone, so that a tick costs one existence test. While
+    // it is missing, the folder is listed again only when it has changed.
     bool SkinDocument(const QString& folder, QString& path);
 
     PeakLevelSource* source_;
@@ -48,7 +54,9 @@ private:
     TSkinInfo* const& currentSkin_;
     LongBool& loaded_;
     QString documentFolder_;
-    QString documentPath_;
+    QString documentPath_;     // empty while missing
+    QDateTime missingSince_;   // the folder's time when the document was last looked for
+    QString reportedTooLarge_; // the document whose size was logged
 };
 
 } // namespace quintar

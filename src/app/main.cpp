@@ -4,6 +4,7 @@
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "TrimWorkingSet.h"
+#include "UnplannedExit.h"
 #include "WindowCommands.h"
 
 #include <QApplication>
@@ -27,12 +28,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     // One copy per user session: the bus name of the main window, or a lock file where
-    // there is no session bus. A second copy ends at once and quietly.
-    TFmMainPM* form = nullptr;
-    WindowCommandService commands([&form](quint32 id) {
-        if (form)
-            form->HandleWindowCommand(id);
-    });
+    // there is no session bus. A second copy ends at once and quietly. Commands that come
+    // before the window can act wait for it.
+    WindowCommandService commands;
     std::unique_ptr<InstanceLockFile> lock;
     if (!commands.Register(WindowBusName(QStringLiteral("TFmMainPM")))) {
         if (QDBusConnection::sessionBus().isConnected())
@@ -42,15 +40,37 @@ int main(int argc, char** argv) {
             return 0;
     }
 
+    // SIGTERM, SIGINT, SIGHUP and the end of the session always end the program, saving
+    // first if it can; one that comes during start-up is carried out once the window exists.
+    TFmMainPM* form = nullptr;
+    bool endRequested = false;
+    TerminationSignals termination([&](int) {
+        if (form)
+            form->EndSession();
+        else
+            endRequested = true;
+    });
+
     TFmMainPM mainWindow;
     form = &mainWindow;
+    if (endRequested) {
+        mainWindow.EndSession();
+        return 0;
+    }
+    commands.SetHandler([&mainWindow](quint32 id) { mainWindow.HandleWindowCommand(id); });
     TrimWorkingSet();
 
-    // The end of the session, SIGTERM and SIGINT end the program as its close command does.
-    TerminationSignals termination([&mainWindow](int) { mainWindow.actnCloseExecute(); });
+    // The session manager saves before a logout that may yet be cancelled; a quit that does
+    // not come from the program itself ends it as the session's end does.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow,
-                     [&mainWindow](QSessionManager&) { mainWindow.actnCloseExecute(); });
+                     [&mainWindow](QSessionManager&) { mainWindow.SaveForSession(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &mainWindow,
+                     [&mainWindow] { mainWindow.EndSession(); });
+    // A display connection that breaks ends the process at once, from inside the toolkit.
+    UnplannedExitGuard unplanned([&mainWindow] { mainWindow.EndAtExit(); });
+
     const int status = QApplication::exec();
+    commands.SetHandler(nullptr); // what comes now is never answered
     form = nullptr;
     return status;
 }

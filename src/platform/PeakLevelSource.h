@@ -30,6 +30,11 @@ public:
     // its update. A suspended device reads as silence.
     virtual std::optional<StereoPeak> Read() = 0;
 
+    // True while readings refuse because the device the source was reading from went (with
+    // the sound server or on its own) and no other has been reached yet: what played before
+    // is no longer playing.
+    virtual bool Lost() const { return false; }
+
     // True while readings stay as they are until the source says otherwise: refused while
     // it has no stream, silence while the device sleeps. The caller may then stop reading
     // and wait for WakeWhenActive's call.

@@ -83,11 +83,16 @@ std::optional<StereoPeak> PulsePeakSource::Read() {
     Pump();
     if (!Streaming())
         return std::nullopt;
+    streamed_ = true;
     if (pa_stream_is_suspended(stream_.get()) > 0) {
         peaks_.Clear(); // anything from before the pause is stale by the time it ends
         return StereoPeak{0.0f, 0.0f};
     }
     return peaks_.Take();
+}
+
+bool PulsePeakSource::Lost() const {
+    return streamed_ && !Streaming();
 }
 
 bool PulsePeakSource::Quiet() const {

@@ -35,6 +35,7 @@ public:
 
     void Open() override;
     std::optional<StereoPeak> Read() override;
+    bool Lost() const override;
     bool Quiet() const override;
     void WakeWhenActive(std::function<void()> wake) override;
 
@@ -61,6 +62,7 @@ private:
     pulse::ContextPtr context_;
     pulse::StreamPtr stream_;
     PeakAccumulator peaks_;
+    bool streamed_ = false; // a stream has run since the source was opened
 
     std::function<void()> wake_; // set while the caller waits
     bool learningPoll_ = false;  // the main loop's next poll only tells what it waits for

@@ -10,8 +10,7 @@ QString WindowBusName(const QString& windowClass) {
     return WindowBusPrefix + windowClass;
 }
 
-WindowCommandService::WindowCommandService(Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)) {}
+WindowCommandService::WindowCommandService(QObject* parent) : QObject(parent) {}
 
 bool WindowCommandService::Register(const QString& busName) {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -26,9 +25,29 @@ bool WindowCommandService::Register(const QString& busName) {
     return true;
 }
 
+void WindowCommandService::SetHandler(Handler handler) {
+    handler_ = std::move(handler);
+    // From the event loop, which may not run yet: a command that ends the program ends the
+    // loop, and only a running loop can be ended.
+    if (handler_ && !held_.isEmpty())
+        QMetaObject::invokeMethod(this, &WindowCommandService::RunHeld, Qt::QueuedConnection);
+}
+
+void WindowCommandService::RunHeld() {
+    while (handler_ && !held_.isEmpty()) {
+        const Held command = held_.takeFirst();
+        handler_(command.id);
+        QDBusConnection::sessionBus().send(command.call.createReply());
+    }
+}
+
 void WindowCommandService::Command(uint id) {
-    if (handler_)
-        handler_(id);
+    if (handler_ && held_.isEmpty()) {
+        handler_(id); // answered when this returns
+        return;
+    }
+    setDelayedReply(true);
+    held_.append({id, message()});
 }
 
 QStringList WindowBusNames(const QString& windowClass) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,25 +20,39 @@ inline const QString WindowBusPrefix = QStringLiteral("org.quintar.");
 QString WindowBusName(const QString& windowClass);
 
 // Receives window commands for one window on the session bus. Owning its bus name is also
-// what keeps a second copy of the program from starting.
-class WindowCommandService : public QObject {
+// what keeps a second copy of the program from starting, so the name is taken before the
+// window can act: until a handler is set, commands are held, and their callers wait for the
+// answer. A command is answered only once the handler has run it.
+class WindowCommandService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.quintar.Window")
 
 public:
     using Handler = std::function<void(quint32 id)>;
 
-    explicit WindowCommandService(Handler handler, QObject* parent = nullptr);
+    explicit WindowCommandService(QObject* parent = nullptr);
 
     // Exports the object and takes the bus name. False when the bus cannot be reached or
     // another process owns the name.
     bool Register(const QString& busName);
 
+    // Runs the held commands in the order they came, from the event loop, answering each;
+    // then every later one as it comes. An empty handler holds commands again (they are
+    // never answered if the program ends first, so no caller takes them for done).
+    void SetHandler(Handler handler);
+
 public slots:
     Q_SCRIPTABLE void Command(uint id);
 
 private:
+    void RunHeld();
+
+    struct Held {
+        quint32 id;
+        QDBusMessage call;
+    };
     Handler handler_;
+    QList<Held> held_;
 };
 
 // Bus names of the windows of one class: the name itself, and instances of it

@@ -48,6 +48,18 @@ int TSkinCatalogue::IndexOf(const TSkinInfo* info) const {
     return -1;
 }
 
+TSkinInfo* TSkinCatalogue::Find(QStringView name) const {
+    for (const Item& item : items_) {
+        if (item.info->Name == name)
+            return item.info;
+    }
+    for (const Item& item : items_) {
+        if (item.info->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return item.info;
+    }
+    return nullptr;
+}
+
 void TSkinCatalogue::Clear() {
     beginResetModel();
     items_.clear();
@@ -184,6 +196,13 @@ void ScanMeterSkins(TSkinCatalogue& catalogue, TSkinInfo*& currentSkin,
     const QString own = UserDataFolder() + QStringLiteral("Meter Skins");
     if (CanonicalFolder(own) != CanonicalFolder(shipped))
         ListMeterSkins(catalogue, currentSkin, own);
+
+    // A name that differs from a folder's only in letter case names that folder, as on
+    // Windows.
+    if (currentSkin && catalogue.IndexOf(currentSkin) < 0) {
+        if (TSkinInfo* listed = catalogue.Find(currentSkin->Name))
+            currentSkin = listed;
+    }
 }
 
 } // namespace quintar

@@ -31,6 +31,9 @@ public:
     const QImage& Preview(int index) const { return items_.at(size_t(index)).preview; }
     // Row of the record, −1 when it is not listed.
     int IndexOf(const TSkinInfo* info) const;
+    // The listed skin of that name: the first of exactly that name, else the first whose
+    // name differs only in letter case (folder names on Windows match so); null when none.
+    TSkinInfo* Find(QStringView name) const;
 
     // Empties the list. Records handed out stay valid: the current skin may still refer to
     // one, and records live as long as the catalogue.
@@ -51,8 +54,9 @@ private:
 // Fills the catalogue from programFolder + "Meter Skins", then from the user's own
 // UserDataFolder() + "Meter Skins": every folder holding a skin.xml and a preview.png, in
 // any letter case. A listed skin whose Name equals currentSkin's Name exactly becomes the
-// current skin. A skin.xml or preview.png that cannot be read ends the scan with an Error;
-// the skins listed before it stay listed.
+// current skin; failing that, the first whose name differs only in letter case. A skin.xml
+// or preview.png that cannot be read ends the scan with an Error; the skins listed before
+// it stay listed.
 void ScanMeterSkins(TSkinCatalogue& catalogue, TSkinInfo*& currentSkin,
                     const QString& programFolder);
 

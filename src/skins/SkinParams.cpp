@@ -336,15 +336,22 @@ qint64 ParseSkinInteger(std::string_view text) {
     return static_cast<qint64>(negative ? 0 - magnitude : magnitude);
 }
 
+QString FindSkinDocument(const QString& path) {
+    return ResolveSkinFile(path);
+}
+
+QString SkinDocumentSizeProblem(const QString& file) {
+    return StatFile(file).size > MaxSkinDocumentBytes ? TooLargeMessage(file) : QString();
+}
+
 bool SkinDocumentPresent(const QString& path, QString* problem) {
     const QString file = ResolveSkinFile(path);
     if (file.isEmpty())
         return false;
-    if (StatFile(file).size <= MaxSkinDocumentBytes)
-        return true;
+    const QString tooLarge = SkinDocumentSizeProblem(file);
     if (problem)
-        *problem = TooLargeMessage(file);
-    return false;
+        *problem = tooLarge;
+    return tooLarge.isEmpty();
 }
 
 LongBool LoadParamsFromXML(const QString& path, TOSDImagesOptions& options, LongBool& loaded) {

@@ -21,9 +21,14 @@ LongBool LoadParamsFromXML(const QString& path, TOSDImagesOptions& options, Long
 LongBool LoadParamsFromXML(const QString& path, TOSDImagesOptions& options, LongBool& loaded,
                            QString& logMessage);
 
-// Whether a skin document is there to be read: a regular file (found in any letter case) of
-// at most MaxSkinDocumentBytes. A larger one counts as missing; `problem`, when given, then
-// says why, for the log.
+// The skin document at path, found in any letter case: the path of a regular file (or a link
+// to one), or empty when there is none.
+QString FindSkinDocument(const QString& path);
+// Why a found document is not read: beyond MaxSkinDocumentBytes it counts as missing. Empty
+// when its size is fine.
+QString SkinDocumentSizeProblem(const QString& file);
+// Whether a skin document is there to be read: found, and of a size that is fine; `problem`,
+// when given, receives the size problem of one that is too large.
 bool SkinDocumentPresent(const QString& path, QString* problem = nullptr);
 
 // A skin.xml number: blanks (code 32 only), an optional sign, then decimal digits or hex

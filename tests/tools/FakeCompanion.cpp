@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         return 2;
     const bool hang = args.contains(QStringLiteral("--hang"));
     const QString log = args[2];
-    WindowCommandService service([&](quint32 id) {
+    WindowCommandService service;
+    service.SetHandler([&](quint32 id) {
         QFile file(log);
         if (file.open(QIODevice::Append))
             file.write(QByteArray::number(id) + '\n');

@@ -1,6 +1,7 @@
 #include "MeterUpdate.h"
 #include "OSDImagesPro.h"
 #include "PeakLevelSource.h"
+#include "RegularFile.h"
 #include "SkinImageFiles.h"
 #include "TestEnv.h"
 
@@ -33,8 +34,10 @@ public:
             throw std::runtime_error("device lost");
         return next;
     }
+    bool Lost() const override { return lost; }
     std::optional<StereoPeak> next;
     bool fail = false;
+    bool lost = false;
 };
 
 } // namespace
@@ -113,13 +116,45 @@ TEST_F(MeterUpdateTest, TicksEndEarlyWithoutReadingOrDocument) {
     nameOnly.Name = "Missing";
     current_ = &nameOnly;
     // Looks for Skin.xml in the working directory: none.
-    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::CutShort);
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::NoDocument);
     EXPECT_FALSE(meter_.Background().has_value());
     current_ = &skin_;
     EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::Shown);
     EXPECT_EQ(meter_.AudioMeteLeftPercent(), 100);
     EXPECT_EQ(meter_.AudioMeteRightPercent(), 0);
     EXPECT_TRUE(Log().isEmpty());
+}
+
+TEST_F(MeterUpdateTest, ALostDeviceReadsAsSilence) {
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::Shown);
+    ASSERT_EQ(meter_.AudioMeteRightPercent(), 38);
+    source_.next.reset();
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::NoReading); // nothing new: as it was
+    EXPECT_EQ(meter_.AudioMeteRightPercent(), 38);
+    source_.lost = true; // the sound server went: what played is not playing any more
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::Shown);
+    EXPECT_EQ(meter_.AudioMeteLeftPercent(), 0);
+    EXPECT_EQ(meter_.AudioMeteRightPercent(), 0);
+}
+
+TEST_F(MeterUpdateTest, ADocumentThatAppearsIsFoundAndOneTooLargeIsLoggedOnce) {
+    ASSERT_TRUE(QFile::rename(skin_.FullPath + "skin.xml", Path("cwd/kept.xml")));
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::NoDocument);
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::NoDocument);
+    ASSERT_TRUE(QFile::rename(Path("cwd/kept.xml"), skin_.FullPath + "SKIN.xml"));
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::Shown);
+
+    // Beyond the size limit a document counts as missing, with one line in the log.
+    WriteBytes(skin_.FullPath + "SKIN.xml", "<skin>" + QByteArray(MaxSkinDocumentBytes, ' '));
+    loaded_ = 0;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::NoDocument);
+    EXPECT_EQ(Log().count('\n'), 1);
+    EXPECT_TRUE(Log().contains(" Error ShowAudioMeterInfo: \"" + skin_.FullPath.toUtf8() +
+                               "SKIN.xml\" is larger than 1048576 bytes"))
+        << Log().toStdString();
+    WriteBytes(skin_.FullPath + "SKIN.xml", "<skin><METERMAX>10</METERMAX></skin>");
+    EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::Shown);
 }
 
 TEST_F(MeterUpdateTest, FailuresAreLoggedOnEveryTick) {

@@ -173,16 +173,21 @@ TEST_F(SkinCatalogueTest, InfoNamesMatchExactlyAnywhereAndTheLastWins) {
     EXPECT_EQ(options.SkinAuthor, "Up");
 }
 
-TEST_F(SkinCatalogueTest, TheCurrentSkinIsTheFolderOfExactlyItsName) {
-    MakeSkin(ProgramSkins(), "green glow", kInfo);
+TEST_F(SkinCatalogueTest, TheCurrentSkinIsTheFolderOfItsNameInAnyLetterCase) {
     MakeSkin(ProgramSkins(), "Green Glow 2", kInfo);
     startup_.Name = "Green Glow";
     TSkinCatalogue catalogue;
     Scan(catalogue, current_);
-    EXPECT_EQ(catalogue.Count(), 2);
-    EXPECT_EQ(current_, &startup_);
+    EXPECT_EQ(catalogue.Count(), 1);
+    EXPECT_EQ(current_, &startup_); // no such folder: the name stays as it was stored
     EXPECT_TRUE(current_->FullPath.isEmpty());
 
+    // Folder names match without regard to case, as on Windows...
+    MakeSkin(ProgramSkins(), "green glow", kInfo);
+    Scan(catalogue, current_);
+    EXPECT_EQ(current_, Find(catalogue, "green glow"));
+    current_ = &startup_;
+    // ...but the folder of exactly that name comes first, wherever it is listed.
     MakeSkin(ProgramSkins(), "Green Glow", kInfo);
     Scan(catalogue, current_);
     ASSERT_EQ(catalogue.Count(), 3);
