@@ -12,9 +12,12 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 if [ ! -f build/build.ninja ]; then
+  echo "Configuring the build in build/ ..."
   cmake -S . -B build -G Ninja >/dev/null
+  echo "Building the program (the first build takes a few minutes) ..."
 fi
-cmake --build build -j"$(nproc)" --target quintar-peakmeter qpmctl >/dev/null
+# Ninja shows its progress on one line in a terminal, one line a step elsewhere.
+cmake --build build -j"$(nproc)" --target quintar-peakmeter qpmctl
 
 runtime="$(mktemp -d -t quintar-run.XXXXXX)"
 chmod 700 "$runtime"

@@ -1,9 +1,11 @@
-// qpmctl render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A]: the frame the meter
-// window shows for the given levels and opacity, as a PNG with straight alpha.
+// qpmctl render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A | --transparency P]:
+// the frame the meter window shows for the given levels and opacity, as a PNG with straight
+// alpha.
 
 #include "Commands.h"
 
 #include "AudioMeterPainter.h"
+#include "MeterUpdate.h"
 #include "OSDImagesPro.h"
 #include "SkinParams.h"
 
@@ -15,8 +17,11 @@ using namespace quintar;
 namespace {
 
 const char kUsage[] =
-    "usage: qpmctl render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A]\n"
-    "  N: level 0-100 (default 0); A: opacity 0-255 (default 255)\n";
+    "usage: qpmctl render SKIN_DIR -o OUT.png [--left N] [--right N]\n"
+    "                     [--alpha A | --transparency P]\n"
+    "  N: level 0-100 (default 0)\n"
+    "  A: the window's opacity 0-255 (default 255, opaque)\n"
+    "  P: transparency in percent 0-100, as the settings hold it (MeterTransparent)\n";
 
 bool ReadByte(const QString& text, int max, quint8& out) {
     bool ok = false;
@@ -32,7 +37,8 @@ bool ReadByte(const QString& text, int max, quint8& out) {
 int RunRenderCommand(const QStringList& args) {
     QTextStream err(stderr);
     QString skin, out;
-    quint8 left = 0, right = 0, alpha = 255;
+    quint8 left = 0, right = 0, alpha = 255, transparency = 0;
+    bool alphaGiven = false, transparencyGiven = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -47,14 +53,21 @@ int RunRenderCommand(const QStringList& args) {
         } else if (a == u"--alpha" && hasValue) {
             if (!ReadByte(args[++i], 255, alpha))
                 return err << kUsage, 2;
+            alphaGiven = true;
+        } else if (a == u"--transparency" && hasValue) {
+            if (!ReadByte(args[++i], 100, transparency))
+                return err << kUsage, 2;
+            transparencyGiven = true;
         } else if (skin.isEmpty() && !a.startsWith(u'-')) {
             skin = a;
         } else {
             return err << kUsage, 2;
         }
     }
-    if (skin.isEmpty() || out.isEmpty())
+    if (skin.isEmpty() || out.isEmpty() || (alphaGiven && transparencyGiven))
         return err << kUsage, 2;
+    if (transparencyGiven) // as the meter update turns the setting into the window's opacity
+        alpha = static_cast<quint8>(OpacityFromTransparency(transparency) & 0xFF);
 
     // As the update cycle loads a skin: images first, then the parameters; then what
     // ShowAudioMeter takes from them.

@@ -1,6 +1,7 @@
 // qpmctl: the command-line companion of Quintar Peak Meter.
 
 #include "Commands.h"
+#include "X11Window.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -16,7 +17,7 @@ const char kUsage[] =
     "  settings [--program-dir DIR]   print the settings as the program loads them\n"
     "  params FILE...                 load skin documents in turn, print the parameters\n"
     "  skins [--program-dir DIR]      list the installed meter skins\n"
-    "  render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A]\n"
+    "  render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A | --transparency P]\n"
     "                                 draw a skin's meter frame into a PNG\n"
     "  send ID                        send a window command to the running program\n"
     "  screenshot FILE                save the screen as a PNG\n";
@@ -35,8 +36,19 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(Messages);
     // Images are drawn without a display; only the screenshot needs one.
     const bool needsDisplay = argc > 1 && std::strcmp(argv[1], "screenshot") == 0;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !needsDisplay)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (!needsDisplay) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        } else if (!quintar::X11DisplayReachable()) { // else the toolkit would abort
+            QTextStream(stderr) << "qpmctl: " << argv[1] << " needs a display, and "
+                                << (qEnvironmentVariableIsEmpty("DISPLAY")
+                                        ? QStringLiteral("DISPLAY is not set")
+                                        : "the display " + qEnvironmentVariable("DISPLAY") +
+                                              " cannot be reached")
+                                << '\n';
+            return 1;
+        }
+    }
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const std::map<QString, std::function<int(const QStringList&)>> verbs = {

@@ -10,6 +10,10 @@ namespace quintar {
 // The application's X connection; null on other window systems.
 xcb_connection_t* X11Connection();
 
+// Whether the X display that $DISPLAY names can be reached now, before any toolkit
+// connects to it.
+bool X11DisplayReachable();
+
 // Window hints that Qt does not set itself. They act on X11 (also under XWayland) and do
 // nothing on other window systems. Call them on a created window before it is mapped.
 

@@ -39,6 +39,15 @@ TEST_F(QpmctlRenderTest, WritesWhatTheWindowShows) {
 
     ASSERT_EQ(Run({skin, "-o", Path("cwd/zero.png")}), 0); // levels 0, opacity 255
     EXPECT_EQ(QImage(Path("cwd/zero.png")).pixel(0, 0), qRgba(0, 0, 0, 255));
+
+    // Transparency in percent, as the settings hold it: 10 % is opacity 230, 50 % is 128.
+    const std::pair<const char*, int> transparencies[] = {{"10", 230}, {"50", 128}, {"0", 255}};
+    for (const auto& [percent, alpha] : transparencies) {
+        ASSERT_EQ(Run({skin, "-o", Path("cwd/t.png"), "--transparency", percent}), 0);
+        EXPECT_EQ(qAlpha(QImage(Path("cwd/t.png")).pixel(0, 0)), alpha) << percent;
+    }
+    EXPECT_EQ(Run({skin, "-o", Path("cwd/t.png"), "--transparency", "101"}), 2);
+    EXPECT_EQ(Run({skin, "-o", Path("cwd/t.png"), "--transparency", "5", "--alpha", "9"}), 2);
 }
 
 TEST_F(QpmctlRenderTest, ASkinWithoutBackgroundIsAnError) {

@@ -41,3 +41,25 @@ TEST_F(QpmctlTest, SettingsReportsABadSaveOptions) {
     EXPECT_EQ(r.err.trimmed(), "'one' is not a valid integer value");
     EXPECT_TRUE(r.out.isEmpty());
 }
+
+TEST_F(QpmctlTest, AScreenshotWithoutADisplayIsAOneLineError) {
+    for (const char* display : {"", ":9999"}) {
+        SCOPED_TRACE(display);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("WAYLAND_DISPLAY");
+        if (*display)
+            env.insert("DISPLAY", display);
+        else
+            env.remove("DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QPMCTL_PATH), {"screenshot", Path("cwd/shot.png")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit); // not aborted by the toolkit
+        EXPECT_EQ(p.exitCode(), 1);
+        const QByteArray err = p.readAllStandardError();
+        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        EXPECT_TRUE(err.startsWith("qpmctl: screenshot needs a display")) << err.toStdString();
+    }
+}
