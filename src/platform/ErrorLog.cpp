@@ -55,14 +55,13 @@ void AppendErrorLogLine(const QString& path, const QString& message, const QDate
             return; // the line is dropped
         }
         // Existing lines keep their bytes unless too long; every line ends with CR LF.
-        const QByteArray crlf = EncodeText(QStringLiteral("\r\n"), log.encoding);
         for (TextLine& l : log.lines) {
             if (l.text.size() > MaxErrorLogLineChars)
-                l = MakeTextLine(CutLogLine(l.text), log.encoding);
-            l.terminator = crlf;
+                l = MakeTextLine(CutLogLine(l.text));
+            l.end = LineEnd::CrLf;
         }
-        log.lines.append(MakeTextLine(CutLogLine(FormatLogTimestamp(now, locale) + u' ' + message),
-                                      log.encoding));
+        log.lines.append(
+            MakeTextLine(CutLogLine(FormatLogTimestamp(now, locale) + u' ' + message)));
         log.trailing.clear();
         // Replaced whole, so that a reader never finds the log empty or half written.
         ReplaceFileContents(file, JoinTextLines(log));

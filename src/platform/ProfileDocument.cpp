@@ -47,16 +47,12 @@ ProfileDocument ProfileDocument::Parse(const QByteArray& bytes) {
     // New lines end the way the file's first line does, so that a file written with LF
     // alone stays so.
     for (const TextLine& line : doc.text_.lines) {
-        if (!line.terminator.isEmpty()) {
-            doc.newline_ = line.terminator;
+        if (line.end != LineEnd::None) {
+            doc.newline_ = line.end;
             break;
         }
     }
     return doc;
-}
-
-QByteArray ProfileDocument::NewLine() const {
-    return newline_.isEmpty() ? EncodeText(QStringLiteral("\r\n"), text_.encoding) : newline_;
 }
 
 QByteArray ProfileDocument::Serialize() const {
@@ -65,6 +61,12 @@ QByteArray ProfileDocument::Serialize() const {
 
 ProfileDocument::Entry ProfileDocument::Classify(const QString& line) {
     const QStringView text = Trimmed(line);
+    // Where a part of the line lies, as offsets into it (lines hold at most what a file of
+    // the size limit can).
+    const auto span = [&](QStringView part, qint32& from, qint32& length) {
+        from = static_cast<qint32>(part.data() - line.data());
+        length = static_cast<qint32>(part.size());
+    };
     Entry entry;
     if (text.isEmpty() || text.front() == u';')
         return entry;
@@ -72,26 +74,36 @@ ProfileDocument::Entry ProfileDocument::Classify(const QString& line) {
         const qsizetype close = text.indexOf(u']');
         if (close > 0) {
             entry.kind = Entry::Section;
-            entry.name = Trimmed(text.sliced(1, close - 1)).toString();
+            span(Trimmed(text.sliced(1, close - 1)), entry.nameFrom, entry.nameLength);
             return entry;
         }
     }
     entry.kind = Entry::Key;
     const qsizetype eq = text.indexOf(u'=');
     if (eq < 0) {
-        entry.name = text.toString();
+        span(text, entry.nameFrom, entry.nameLength);
         return entry;
     }
-    entry.name = Trimmed(text.first(eq)).toString();
-    entry.value = Trimmed(text.sliced(eq + 1)).toString();
+    span(Trimmed(text.first(eq)), entry.nameFrom, entry.nameLength);
+    span(Trimmed(text.sliced(eq + 1)), entry.valueFrom, entry.valueLength);
     entry.hasValue = true;
     return entry;
+}
+
+QStringView ProfileDocument::Name(int line) const {
+    const Entry& e = entries_[line];
+    return QStringView(text_.lines[line].text).sliced(e.nameFrom, e.nameLength);
+}
+
+QStringView ProfileDocument::RawValue(int line) const {
+    const Entry& e = entries_[line];
+    return QStringView(text_.lines[line].text).sliced(e.valueFrom, e.valueLength);
 }
 
 int ProfileDocument::FindSection(QStringView section) const {
     const QStringView name = Trimmed(section);
     for (int i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].kind == Entry::Section && SameName(entries_[i].name, name))
+        if (entries_[i].kind == Entry::Section && SameName(Name(i), name))
             return i;
     }
     return -1;
@@ -110,14 +122,14 @@ int ProfileDocument::FindKey(int sectionLine, QStringView key) const {
         return -1;
     const int end = SectionEnd(sectionLine);
     for (int i = sectionLine + 1; i < end; ++i) {
-        if (entries_[i].kind == Entry::Key && SameName(entries_[i].name, name))
+        if (entries_[i].kind == Entry::Key && SameName(Name(i), name))
             return i;
     }
     return -1;
 }
 
-QString ProfileDocument::ValueOf(const Entry& entry) {
-    QStringView value = entry.value;
+QString ProfileDocument::ValueOf(int line) const {
+    QStringView value = RawValue(line);
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
         value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
@@ -132,7 +144,7 @@ std::optional<QString> ProfileDocument::Value(QStringView section, QStringView k
     const int line = FindKey(FindSection(section), key);
     if (line < 0 || !entries_[line].hasValue)
         return std::nullopt;
-    return ValueOf(entries_[line]);
+    return ValueOf(line);
 }
 
 QStringList ProfileDocument::SectionValues(QStringView section) const {
@@ -146,12 +158,12 @@ QStringList ProfileDocument::SectionValues(QStringView section) const {
     QHash<QString, QString> first;
     for (int i = start + 1; i < end; ++i) {
         const Entry& entry = entries_[i];
-        if (entry.kind != Entry::Key || entry.name.isEmpty())
+        if (entry.kind != Entry::Key || entry.nameLength == 0)
             continue;
-        const QString folded = entry.name.toCaseFolded();
+        const QString folded = Name(i).toString().toCaseFolded();
         auto seen = first.constFind(folded);
         if (seen == first.constEnd())
-            seen = first.insert(folded, entry.hasValue ? ValueOf(entry) : QString());
+            seen = first.insert(folded, entry.hasValue ? ValueOf(i) : QString());
         values.append(*seen);
     }
     return values;
@@ -164,8 +176,8 @@ QStringList ProfileDocument::Keys(QStringView section) const {
         return keys;
     const int end = SectionEnd(start);
     for (int i = start + 1; i < end; ++i) {
-        if (entries_[i].kind == Entry::Key && !entries_[i].name.isEmpty())
-            keys.append(entries_[i].name);
+        if (entries_[i].kind == Entry::Key && entries_[i].nameLength > 0)
+            keys.append(Name(i).toString());
     }
     return keys;
 }
@@ -176,20 +188,18 @@ bool ProfileDocument::HasKey(QStringView section, QStringView key) const {
 
 QStringList ProfileDocument::Sections() const {
     QStringList sections;
-    for (const Entry& entry : entries_) {
-        if (entry.kind == Entry::Section)
-            sections.append(entry.name);
+    for (int i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].kind == Entry::Section)
+            sections.append(Name(i).toString());
     }
     return sections;
 }
 
 void ProfileDocument::InsertLine(int at, const QString& text) {
     // The line before the new one may be a last line without a line end; give it one.
-    if (at > 0 && text_.lines[at - 1].terminator.isEmpty())
-        text_.lines[at - 1].terminator = NewLine();
-    TextLine line = MakeTextLine(text, text_.encoding);
-    line.terminator = NewLine();
-    text_.lines.insert(at, std::move(line));
+    if (at > 0 && text_.lines[at - 1].end == LineEnd::None)
+        text_.lines[at - 1].end = newline_;
+    text_.lines.insert(at, MakeTextLine(text, newline_));
     entries_.insert(at, Classify(text));
 }
 
@@ -206,10 +216,11 @@ void ProfileDocument::SetValue(QStringView section, QStringView key, QStringView
     }
     const int existing = FindKey(start, keyName);
     if (existing >= 0) {
-        const QString text = entries_[existing].name + u'=' + WithoutLineBreaks(value);
-        text_.lines[existing].content = EncodeText(text, text_.encoding);
-        text_.lines[existing].text = text;
-        entries_[existing] = Classify(text);
+        TextLine& changed = text_.lines[existing];
+        QString text = Name(existing).toString() + u'=' + WithoutLineBreaks(value);
+        changed.text = std::move(text);
+        changed.raw = QByteArray();
+        entries_[existing] = Classify(changed.text);
         return;
     }
     // After the section's last non-blank line, so that a blank line before the next

@@ -44,16 +44,18 @@ public:
     void SetValue(QStringView section, QStringView key, QStringView value);
 
 private:
-    // What one line means to the profile rules.
+    // What one line means to the profile rules; names and values are parts of the line's
+    // text, so that a large file costs no more than its lines.
     struct Entry {
-        enum Kind { Other, Section, Key } kind = Other; // Other: blank, comment, stray text
-        QString name;
-        QString value;
+        enum Kind : quint8 { Other, Section, Key } kind = Other; // Other: blank, comment, text
         bool hasValue = false;
+        qint32 nameFrom = 0, nameLength = 0;
+        qint32 valueFrom = 0, valueLength = 0;
     };
     static Entry Classify(const QString& line);
-    static QString ValueOf(const Entry& entry); // quotes, NUL and length as Value gives it
-    QByteArray NewLine() const;
+    QStringView Name(int line) const;
+    QStringView RawValue(int line) const;
+    QString ValueOf(int line) const; // quotes, NUL and length as Value gives it
 
     int FindSection(QStringView section) const; // line of the first header, or -1
     int FindKey(int sectionLine, QStringView key) const;
@@ -61,8 +63,8 @@ private:
     void InsertLine(int at, const QString& text);
 
     TextLines text_;
-    QList<Entry> entries_; // one per line of text_
-    QByteArray newline_;   // encoded line end of the file's first ended line
+    QList<Entry> entries_;            // one per line of text_
+    LineEnd newline_ = LineEnd::CrLf; // how the file's first ended line ends
 };
 
 } // namespace quintar

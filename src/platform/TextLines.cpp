@@ -15,8 +15,16 @@ QString DecodeUtf8(QByteArrayView bytes) {
     return decoder.decode(bytes);
 }
 
+bool IsAscii(QByteArrayView bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 // Units are taken as they stand, lone surrogates included, so that nothing is altered on
-// the way in; only the text view is affected by malformed input.
+// the way in: such a line always encodes back to its bytes.
 QString DecodeUtf16Le(QByteArrayView bytes) {
     QString text(bytes.size() / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -27,19 +35,44 @@ QString DecodeUtf16Le(QByteArrayView bytes) {
     return text;
 }
 
+// A line break at position i of units read through `unit`: its kind and length.
+template <typename Unit> LineEnd EndAt(qsizetype i, qsizetype count, Unit unit, qsizetype& length) {
+    if (i >= count) {
+        length = 0;
+        return LineEnd::None;
+    }
+    if (unit(i) == '\n') {
+        length = 1;
+        return LineEnd::Lf;
+    }
+    if (i + 1 < count && unit(i + 1) == '\n') {
+        length = 2;
+        return LineEnd::CrLf;
+    }
+    length = 1;
+    return LineEnd::Cr;
+}
+
 void SplitUtf8(const QByteArray& bytes, qsizetype start, TextLines& out) {
-    qsizetype pos = start;
     const qsizetype n = bytes.size();
-    while (pos < n) {
+    const auto unit = [&](qsizetype i) { return bytes[i]; };
+    for (qsizetype pos = start; pos < n;) {
         qsizetype end = pos;
         while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
-        qsizetype next = end;
-        if (next < n)
-            next += (bytes[next] == '\r' && next + 1 < n && bytes[next + 1] == '\n') ? 2 : 1;
+        qsizetype length = 0;
+        TextLine line;
+        line.end = EndAt(end, n, unit, length);
         const QByteArrayView content(bytes.constData() + pos, end - pos);
-        out.lines.append({content.toByteArray(), bytes.mid(end, next - end), DecodeUtf8(content)});
-        pos = next;
+        if (IsAscii(content)) {
+            line.text = QString::fromLatin1(content); // the usual line: nothing to lose
+        } else {
+            line.text = DecodeUtf8(content);
+            if (line.text.toUtf8() != content)
+                line.raw = content.toByteArray();
+        }
+        out.lines.append(std::move(line));
+        pos = end + length;
     }
 }
 
@@ -49,27 +82,39 @@ void SplitUtf16Le(const QByteArray& bytes, qsizetype start, TextLines& out) {
         return static_cast<unsigned char>(bytes[start + 2 * i]) |
                (static_cast<unsigned char>(bytes[start + 2 * i + 1]) << 8);
     };
-    qsizetype pos = 0;
-    while (pos < units) {
+    for (qsizetype pos = 0; pos < units;) {
         qsizetype end = pos;
         while (end < units && unit(end) != '\r' && unit(end) != '\n')
             ++end;
-        qsizetype next = end;
-        if (next < units)
-            next += (unit(next) == '\r' && next + 1 < units && unit(next + 1) == '\n') ? 2 : 1;
-        const QByteArrayView content(bytes.constData() + start + 2 * pos, 2 * (end - pos));
-        out.lines.append({content.toByteArray(), bytes.mid(start + 2 * end, 2 * (next - end)),
-                          DecodeUtf16Le(content)});
-        pos = next;
+        qsizetype length = 0;
+        TextLine line;
+        line.end = EndAt(end, units, unit, length);
+        line.text =
+            DecodeUtf16Le(QByteArrayView(bytes.constData() + start + 2 * pos, 2 * (end - pos)));
+        out.lines.append(std::move(line));
+        pos = end + length;
     }
     if ((bytes.size() - start) % 2 != 0)
         out.trailing = bytes.right(1);
+}
+
+// About the number of lines (exact for UTF-8), for one allocation of the list: growing it by
+// doubling, or shrinking it afterwards, would hold up to twice what it needs.
+qsizetype CountLines(const QByteArray& bytes) {
+    qsizetype lines = 1;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' ||
+            (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+            ++lines;
+    }
+    return lines;
 }
 
 } // namespace
 
 TextLines SplitTextLines(const QByteArray& bytes) {
     TextLines out;
+    out.lines.reserve(CountLines(bytes));
     if (bytes.startsWith(kUtf16LeBom)) {
         out.encoding = TextEncoding::Utf16LE;
         SplitUtf16Le(bytes, 2, out);
@@ -106,15 +151,17 @@ QByteArray EncodeText(const QString& text, TextEncoding encoding) {
     return bytes;
 }
 
-TextLine MakeTextLine(const QString& text, TextEncoding encoding) {
-    return {EncodeText(text, encoding), EncodeText(QStringLiteral("\r\n"), encoding), text};
+TextLine MakeTextLine(const QString& text, LineEnd end) {
+    return {text, QByteArray(), end};
 }
 
 QByteArray JoinTextLines(const TextLines& text) {
+    static const QString kEnds[] = {QString(), QStringLiteral("\r\n"), QStringLiteral("\n"),
+                                    QStringLiteral("\r")};
     QByteArray bytes = ByteOrderMark(text.encoding);
     for (const TextLine& line : text.lines) {
-        bytes += line.content;
-        bytes += line.terminator;
+        bytes += line.raw.isNull() ? EncodeText(line.text, text.encoding) : line.raw;
+        bytes += EncodeText(kEnds[int(line.end)], text.encoding);
     }
     bytes += text.trailing;
     return bytes;

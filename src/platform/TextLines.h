@@ -10,12 +10,16 @@ namespace quintar {
 // as UTF-8, the system's 8-bit encoding here.
 enum class TextEncoding { Utf8, Utf8Bom, Utf16LE };
 
-// One line of a text file as it stands on disk, kept byte for byte so that a rewrite can
-// reproduce every line it does not change, however malformed.
+// How a line ends on disk.
+enum class LineEnd : quint8 { None, CrLf, Lf, Cr };
+
+// One line of a text file as it stands on disk, kept so that a rewrite reproduces every line
+// it does not change byte for byte, however malformed. Most lines are their decoded text
+// alone; only a line whose bytes do not survive decoding (broken UTF-8) keeps them as well.
 struct TextLine {
-    QByteArray content;    // encoded bytes without the line end
-    QByteArray terminator; // encoded line end as found ("" for a last line without one)
-    QString text;          // decoded content; undecodable units become U+FFFD
+    QString text;   // decoded content; undecodable units become U+FFFD
+    QByteArray raw; // the content's bytes, only when `text` cannot give them back
+    LineEnd end = LineEnd::None;
 };
 
 struct TextLines {
@@ -31,11 +35,10 @@ TextLines SplitTextLines(const QByteArray& bytes);
 QByteArray ByteOrderMark(TextEncoding encoding);
 QByteArray EncodeText(const QString& text, TextEncoding encoding);
 
-// A new line in the given encoding, ended by CR LF.
-TextLine MakeTextLine(const QString& text, TextEncoding encoding);
+// A new line with that text and end.
+TextLine MakeTextLine(const QString& text, LineEnd end = LineEnd::CrLf);
 
-// Bytes of a whole file: mark, then each line's content and terminator, then the trailing
-// byte.
+// Bytes of a whole file: mark, then each line's content and end, then the trailing byte.
 QByteArray JoinTextLines(const TextLines& lines);
 
 } // namespace quintar
