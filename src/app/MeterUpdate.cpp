@@ -82,10 +82,15 @@ MeterTick MeterUpdateCycle::ShowAudioMeterInfo() {
         QString document;
         if (!SkinDocument(folder, document))
             return MeterTick::NoDocument;
-        if (!loaded_)
+        const bool loading = !loaded_;
+        if (loading)
             meter_.LoadAudioMeterImages(folder);
         if (!LoadParamsFromXML(document, meter_.OsdOptions(), loaded_))
             return MeterTick::CutShort;
+        if (loading && (!meter_.Background() || meter_.Background()->isNull()))
+            AddToErrorLog(QStringLiteral("Error ShowAudioMeterInfo: The meter skin in \"%1\" has "
+                                         "no background image (back.png), so nothing can be shown")
+                              .arg(folder));
         meter_.SetOsdStyle(osAudioMeter);
         meter_.SetMovable(settings_.InScreenCenter ? 0 : LongTrue);
         meter_.SetAudioMeteLeftPercent(LevelPercent(peaks->Left));

@@ -157,6 +157,15 @@ TEST_F(MeterUpdateTest, ADocumentThatAppearsIsFoundAndOneTooLargeIsLoggedOnce) {
     EXPECT_EQ(cycle_.ShowAudioMeterInfo(), MeterTick::Shown);
 }
 
+TEST_F(MeterUpdateTest, ASkinWithoutBackgroundIsLoggedOncePerLoad) {
+    ASSERT_TRUE(QFile::remove(skin_.FullPath + "back.png"));
+    for (int i = 0; i < 3; ++i)
+        cycle_.ShowAudioMeterInfo();
+    EXPECT_EQ(Log().count('\n'), 1);
+    EXPECT_TRUE(Log().contains("Error ShowAudioMeterInfo: The meter skin in \"" +
+                               skin_.FullPath.toUtf8() + "\" has no background image"));
+}
+
 TEST_F(MeterUpdateTest, FailuresAreLoggedOnEveryTick) {
     WriteBytes(skin_.FullPath + "skin.xml", "<skin><METERMAX>10</skin>");
     cycle_.ShowAudioMeterInfo();
