@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(profile_document skin_params)
+[ ${#targets[@]} -gt 0 ] || targets=(profile_document skin_params lng_file)
 
 if [ ! -f build-asan/build.ninja ]; then
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DQPM_FUZZ=ON -DQPM_WERROR=ON >/dev/null

@@ -29,6 +29,8 @@ AudioMeterComposer::PatchKey AudioMeterComposer::KeyFor(const AudioMeterScene& s
                                                         const DrawnPart& drawn) const {
     // A bar (or a moving image) is anchored where its whole image lies: every level's part is
     // a piece of one patch. A strip's frames each lie elsewhere and get a patch of their own.
+    // Parts lie inside the frame (AudioMeterParts cuts them so) and their sources inside the
+    // image, so an anchor lies less than an image's size off the frame and fits an int.
     const bool wholeImage = scene.Orientation == ooHorizontal || scene.Orientation == ooVertical ||
                             scene.Orientation == ooBitMoveUp || scene.Orientation == ooBitMoveRight;
     const QRect source = wholeImage ? drawn.image->rect() : drawn.part.source;
@@ -44,11 +46,14 @@ const AudioMeterComposer::Patch& AudioMeterComposer::PatchFor(const AudioMeterSc
         return found->second;
 
     const auto [image, x, y, sx, sy, sw, sh] = key;
+    // The source's top-left lands at the anchor for a whole image, and where the part does
+    // for a strip's frame: in the int range either way. What reaches past the frame is cut.
     const QRect source(sx, sy, sw, sh);
-    const QPoint anchor(x, y);
-    const QRect region = source.translated(anchor) & still_.rect();
-    QImage full = ComposeLayers(**scene.Background,
-                                {{drawn.image, {source, anchor + source.topLeft()}}}, scene.Glass);
+    const auto visible =
+        VisiblePart({source, QPoint(x, y) + source.topLeft()}, drawn.image->size(), still_.size());
+    const MeterPart part = visible.value_or(drawn.part);
+    const QRect region = TargetRect(part);
+    QImage full = ComposeLayers(**scene.Background, {{drawn.image, part}}, scene.Glass);
     ApplyConstantAlpha(full, static_cast<quint8>(alpha_));
     Patch patch{region, full.copy(region)};
     patchBytes_ += patch.pixels.sizeInBytes();

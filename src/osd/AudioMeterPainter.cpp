@@ -3,6 +3,7 @@
 #include "Rounding.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -35,7 +36,50 @@ std::optional<MeterPart> Clip(qint64 x, qint64 y, qint64 w, qint64 h, QSize imag
                      QPoint(int(tx), int(ty))};
 }
 
+// One axis of a rectangle as a half-open span, in 64 bits: [begin, end).
+struct Span {
+    qint64 begin, end;
+};
+Span Horizontal(const QRect& r) {
+    return {r.left(), qint64(r.right()) + 1};
+}
+Span Vertical(const QRect& r) {
+    return {r.top(), qint64(r.bottom()) + 1};
+}
+
 } // namespace
+
+std::optional<MeterPart> VisiblePart(const MeterPart& part, QSize image, QSize frame) {
+    // On each axis, source and target differ by a fixed offset; the source keeps what lies
+    // in the image and whose target lies in the frame.
+    const auto cut = [](Span source, qint64 target, int imageSize,
+                        int frameSize) -> std::optional<Span> {
+        const qint64 offset = target - source.begin;
+        const qint64 begin = std::max({source.begin, qint64(0), -offset});
+        const qint64 end = std::min({source.end, qint64(imageSize), frameSize - offset});
+        return end > begin ? std::optional<Span>(Span{begin, end}) : std::nullopt;
+    };
+    const auto x = cut(Horizontal(part.source), part.target.x(), image.width(), frame.width());
+    const auto y = cut(Vertical(part.source), part.target.y(), image.height(), frame.height());
+    if (!x || !y)
+        return std::nullopt;
+    // Within the image and the frame: every figure fits an int from here on.
+    const qint64 dx = qint64(part.target.x()) - part.source.left();
+    const qint64 dy = qint64(part.target.y()) - part.source.top();
+    return MeterPart{
+        QRect(int(x->begin), int(y->begin), int(x->end - x->begin), int(y->end - y->begin)),
+        QPoint(int(x->begin + dx), int(y->begin + dy))};
+}
+
+QRect Intersected(const QRect& a, const QRect& b) {
+    const Span ax = Horizontal(a), ay = Vertical(a), bx = Horizontal(b), by = Vertical(b);
+    const qint64 left = std::max(ax.begin, bx.begin), right = std::min(ax.end, bx.end);
+    const qint64 top = std::max(ay.begin, by.begin), bottom = std::min(ay.end, by.end);
+    if (right <= left || bottom <= top)
+        return QRect();
+    // Corners of the inputs: the last pixel is right - 1, which fits an int.
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right - 1), int(bottom - 1)));
+}
 
 std::optional<MeterPart> AudioMeterPart(TOSDOrientation orientation, QSize image, qint32 count,
                                         int level, TPoint pos) {
@@ -72,11 +116,14 @@ std::optional<MeterPart> AudioMeterPart(TOSDOrientation orientation, QSize image
 QList<DrawnPart> AudioMeterParts(const AudioMeterScene& s) {
     QList<DrawnPart> parts;
     // Without both level images there is no level layer at all, in mono as in stereo.
-    if (!s.MeterLeft || !*s.MeterLeft || !s.MeterRight || !*s.MeterRight)
+    if (!s.Background || !*s.Background || !s.MeterLeft || !*s.MeterLeft || !s.MeterRight ||
+        !*s.MeterRight)
         return parts;
+    const QSize frame = (*s.Background)->size();
     const auto add = [&](const QImage& image, int level, TPoint pos) {
-        if (const auto part = AudioMeterPart(s.Orientation, image.size(), s.Count, level, pos))
-            parts.append({&image, *part});
+        const auto part = AudioMeterPart(s.Orientation, image.size(), s.Count, level, pos);
+        if (const auto visible = part ? VisiblePart(*part, image.size(), frame) : std::nullopt)
+            parts.append({&image, *visible});
     };
     add(**s.MeterLeft, s.Left, s.LeftPos);
     if (s.Style != omsMono)
@@ -93,8 +140,10 @@ QImage ComposeLayers(const QImage& background, const QList<DrawnPart>& parts, co
     frame.fill(Qt::transparent);
     QPainter painter(&frame);
     painter.drawImage(0, 0, background);
-    for (const DrawnPart& p : parts)
-        painter.drawImage(p.part.target, *p.image, p.part.source);
+    for (const DrawnPart& p : parts) {
+        if (const auto visible = VisiblePart(p.part, p.image->size(), frame.size()))
+            painter.drawImage(visible->target, *p.image, visible->source);
+    }
     if (glass && *glass)
         painter.drawImage(0, 0, **glass);
     return frame;
@@ -126,12 +175,20 @@ void ApplyConstantAlpha(QImage& frame, quint8 alpha) {
 }
 
 void CopyPixels(const QImage& from, QPoint origin, QImage& to, const QRect& rect) {
-    if (rect.isEmpty())
+    // The source image's place in the frame, in 64 bits: it may reach past the int range.
+    const QRect area = Intersected(rect, to.rect());
+    if (area.isEmpty())
         return;
-    const auto bytes = static_cast<std::size_t>(rect.width()) * 4;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const uchar* src = from.constScanLine(y - origin.y()) + (rect.left() - origin.x()) * 4;
-        std::memcpy(to.scanLine(y) + rect.left() * 4, src, bytes);
+    const qint64 left = std::max<qint64>(area.left(), origin.x());
+    const qint64 top = std::max<qint64>(area.top(), origin.y());
+    const qint64 right = std::min<qint64>(area.right(), qint64(origin.x()) + from.width() - 1);
+    const qint64 bottom = std::min<qint64>(area.bottom(), qint64(origin.y()) + from.height() - 1);
+    if (right < left || bottom < top)
+        return;
+    const auto bytes = static_cast<std::size_t>(right - left + 1) * 4;
+    for (qint64 y = top; y <= bottom; ++y) {
+        const uchar* src = from.constScanLine(int(y - origin.y())) + (left - origin.x()) * 4;
+        std::memcpy(to.scanLine(int(y)) + left * 4, src, bytes);
     }
 }
 

@@ -29,6 +29,18 @@ struct MeterPart {
 std::optional<MeterPart> AudioMeterPart(TOSDOrientation orientation, QSize image, qint32 count,
                                         int level, TPoint pos);
 
+// The piece of `part` that can be drawn: its source cut to an image of `image` size and its
+// target to a frame of `frame` size, the two moving together; nothing when no pixel is left.
+// Worked out in 64 bits, so that a part anywhere in the 32-bit range is safe, a part reaching
+// past its end included (QRect's own arithmetic overflows there). Every rectangle of the
+// result lies within the image and the frame.
+std::optional<MeterPart> VisiblePart(const MeterPart& part, QSize image, QSize frame);
+
+// The intersection of two rectangles without overflow for any corners; a rectangle whose
+// right or bottom edge lies before its left or top one is empty (QRect's operator& would
+// turn it round, and overflows at the ends of the range).
+QRect Intersected(const QRect& a, const QRect& b);
+
 // Everything one audio-meter frame is made of.
 struct AudioMeterScene {
     const Bitmap* Background = nullptr;
@@ -49,12 +61,14 @@ struct DrawnPart {
     const QImage* image;
     MeterPart part;
 };
-// The level parts of a scene, left first: none unless both level images exist; the right
+// The level parts of a scene, left first, each cut to what lies inside the frame (the
+// background's size): none unless the background and both level images exist; the right
 // one only in stereo.
 QList<DrawnPart> AudioMeterParts(const AudioMeterScene& scene);
 
-// Background, the parts in order, then the glass at (0, 0), each blended over what lies
-// below, into a new frame of the background's size and resolution.
+// Background, the parts in order (each cut to what lies inside the frame and its image),
+// then the glass at (0, 0), each blended over what lies below, into a new frame of the
+// background's size and resolution.
 QImage ComposeLayers(const QImage& background, const QList<DrawnPart>& parts, const Bitmap* glass);
 
 // The frame: the background's size and resolution, background, the left and (in stereo)
@@ -67,7 +81,8 @@ std::optional<QImage> ComposeAudioMeterFrame(const AudioMeterScene& scene);
 void ApplyConstantAlpha(QImage& frame, quint8 alpha);
 
 // Copies the pixels of `rect` (frame pixels) from `from`, whose top-left lies at `origin` in
-// the frame, into the same place of `to`; both 32 bits a pixel, `rect` within both.
+// the frame, into the same place of `to`; both 32 bits a pixel. Only what lies within both
+// images is copied, wherever `rect` and `origin` lie.
 void CopyPixels(const QImage& from, QPoint origin, QImage& to, const QRect& rect);
 
 } // namespace quintar

@@ -258,7 +258,7 @@ void TOSDImagesPro::UpdatePosition() {
     const QPoint topLeft = PlaceWindow(FLocation, FExactLocation, FMonitor, monitors,
                                        primary ? primary->geometry() : QRect(), frame);
     if (FWindow)
-        FWindow->Place(QRect(topLeft, frame));
+        FWindow->Place(topLeft, frame);
     FUpdateWindowPosition = 0;
 }
 

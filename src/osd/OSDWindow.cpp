@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace quintar {
 
@@ -67,7 +69,7 @@ void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
         SetFrame(frame.copy());
         return;
     }
-    const QRect area = changed & frame.rect();
+    const QRect area = Intersected(changed, frame.rect());
     CopyPixels(frame, QPoint(), frame_, area);
     Present(area);
 }
@@ -98,10 +100,15 @@ bool OSDWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void OSDWindow::Place(const QRect& area) {
-    wanted_ = area.topLeft();
-    if (!area.isEmpty() && area.size() != size())
-        resize(area.size());
+void OSDWindow::Place(QPoint topLeft, QSize frame) {
+    if (!frame.isEmpty() && frame != size())
+        resize(frame);
+    // The window's rectangle must stay within the int range: a place at its far end moves
+    // back by the window's size, which leaves the window as far off every screen as before.
+    const auto bound = [](int at, int extent) {
+        return int(std::min<qint64>(at, qint64(std::numeric_limits<int>::max()) - extent + 1));
+    };
+    wanted_ = QPoint(bound(topLeft.x(), width()), bound(topLeft.y(), height()));
     move(wanted_);
     if (QWindow* handle = windowHandle())
         handle->setPosition(wanted_);

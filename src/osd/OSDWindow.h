@@ -39,10 +39,11 @@ public:
     void UpdateFrame(const QImage& frame, const QRect& changed);
     const QImage& Frame() const { return frame_; }
 
-    // Puts the window there, with the size of the frames to come (when not empty), so that
-    // the first frame does not resize a window the window manager is still placing. The
-    // window manager is told that the program chose the place.
-    void Place(const QRect& area);
+    // Puts the window's top-left corner there, with the size of the frames to come (when not
+    // empty), so that the first frame does not resize a window the window manager is still
+    // placing. The window manager is told that the program chose the place. A corner so near
+    // the end of the int range that the window would reach past it moves back just enough.
+    void Place(QPoint topLeft, QSize frame);
 
     // Click-through and always-on-top act at once, without recreating the window.
     void SetClickThrough(bool on);

@@ -1,27 +1,35 @@
 // Feeds arbitrary bytes to the skin.xml reader as a file on disk and checks what must hold for
 // any document: nothing crashes, a failed load leaves the record as it was and says why, a
-// set flag reads nothing, and the number grammar agrees with an independent reading.
+// set flag reads nothing, and the number grammar agrees with an independent reading. Then it
+// draws the meter the parameters describe, with small synthetic images, and places the window
+// as the program does: the fast composer gives exactly the plain composition, nothing is drawn
+// outside the level parts, and the window's rectangle stays within the int range.
 
+#include "AudioMeterComposer.h"
+#include "AudioMeterPainter.h"
+#include "FuzzSupport.h"
 #include "OSDImagesOptions.h"
+#include "OSDWindow.h"
+#include "Placement.h"
 #include "SkinParams.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string_view>
-#include <vector>
 
 using namespace quintar;
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using fuzz::Require;
 
 QString& DocumentPath() {
     static QString path;
@@ -77,48 +85,151 @@ qint64 ReferenceInteger(std::string_view s) {
     return static_cast<qint64>(negative ? 0 - magnitude : magnitude);
 }
 
+// Translucent images whose every pixel differs from its neighbours, so that a pixel drawn
+// from the wrong place shows.
+Bitmap Textured(int w, int h, int seed) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y,
+                           qRgba((x * 7 + seed) & 255, (y * 13 + seed) & 255, (x * y + seed) & 255,
+                                 (x + y * 3 + seed) % 200 + 40));
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+struct Images {
+    std::array<Bitmap, 3> backgrounds{Textured(1, 1, 1), Textured(9, 5, 2), Textured(48, 20, 3)};
+    std::array<Bitmap, 4> levels{Textured(1, 1, 4), Textured(7, 3, 5), Textured(5, 22, 6),
+                                 Textured(40, 6, 7)};
+    std::array<Bitmap, 3> glasses{Bitmap(), Textured(48, 20, 8), Textured(3, 30, 9)};
+};
+
+const Images& SyntheticImages() {
+    static const Images images;
+    return images;
+}
+
+OSDWindow*& Window() {
+    static OSDWindow* window = nullptr;
+    return window;
+}
+
+// Picks images, alpha and places from the input's bytes, so that each input always draws
+// the same and different inputs draw differently.
+quint64 Hash(const uint8_t* data, size_t size) {
+    quint64 h = 1469598103934665603ull;
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 1099511628211ull;
+    return h;
+}
+
+// The meter as the program composes and shows it, for a few levels in a row.
+void DrawMeter(const TOSDImagesOptions& o, quint64 h) {
+    const Images& images = SyntheticImages();
+    AudioMeterScene scene;
+    scene.Background = &images.backgrounds[h % 3];
+    scene.MeterLeft = &images.levels[(h / 3) % 4];
+    scene.MeterRight = &images.levels[(h / 12) % 4];
+    scene.Glass = &images.glasses[(h / 48) % 3];
+    scene.Orientation = ParseOrientation(o.MeterOrientation);
+    scene.Style = IsSkinWord(o.Style, u"MONO") ? omsMono : omsStereo;
+    scene.Count = o.Count;
+    scene.LeftPos = o.MeterLeftPos;
+    scene.RightPos = o.MeterRightPos;
+    const QImage still = ComposeLayers(**scene.Background, {}, scene.Glass);
+    const QRect frameRect = still.rect();
+
+    AudioMeterComposer composer;
+    OSDWindow& window = *Window();
+    window.SetFrame(QImage());
+    QImage before;
+    const quint8 alphas[] = {255, quint8(h >> 8)};
+    for (const quint8 alpha : alphas) {
+        for (const int level : {0, 1, 50, 99, 100, 255}) {
+            scene.Left = quint8(level);
+            scene.Right = quint8(255 - level);
+            const QList<DrawnPart> parts = AudioMeterParts(scene);
+            QImage expected = ComposeLayers(**scene.Background, parts, scene.Glass);
+            Require(expected == *ComposeAudioMeterFrame(scene));
+            // Every part lies within its image and the frame; outside them the frame is
+            // background and glass alone.
+            QImage outside = expected;
+            for (const DrawnPart& p : parts) {
+                const QRect target(p.part.target, p.part.source.size());
+                Require(!p.part.source.isEmpty() && p.image->rect().contains(p.part.source));
+                Require(frameRect.contains(target));
+                CopyPixels(still, QPoint(), outside, target);
+            }
+            Require(outside == still);
+
+            ApplyConstantAlpha(expected, alpha);
+            const std::optional<QRect> changed = composer.Compose(scene, alpha);
+            Require(changed.has_value() && composer.Frame() == expected);
+            Require(changed->isEmpty() || frameRect.contains(*changed));
+            const QRect differs = ChangedArea(before, expected);
+            Require(differs.isEmpty() || changed->contains(differs));
+            if (before.isNull())
+                window.SetFrame(composer.Frame().copy());
+            else
+                window.UpdateFrame(composer.Frame(), *changed);
+            Require(window.Frame() == expected);
+            before = expected;
+        }
+    }
+}
+
+// The window placed with the frame's size at places taken from the parameters and the
+// input's last bytes (any double: huge, NaN, infinite).
+void PlaceMeter(const TOSDImagesOptions& o, const uint8_t* data, size_t size, quint64 h) {
+    const QSize frame = SyntheticImages().backgrounds[h % 3]->size();
+    const QList<QRect> monitors{QRect(0, 0, 1920, 1080), QRect(1920, -200, 1280, 1024),
+                                QRect(-30000, 20000, 800, 600)};
+    const QRect primary = monitors[int((h >> 16) % 2)];
+    std::array<double, 2> raw{};
+    if (const size_t n = std::min(size, sizeof raw); n > 0)
+        std::memcpy(raw.data(), data + size - n, n);
+    const TPointEx places[] = {
+        {double(o.TextPosX), double(o.TextPosY)},
+        {o.MeterLeftPos.X / 1000.0, o.MeterRightPos.Y / 1000.0},
+        {raw[0], raw[1]},
+    };
+    constexpr qint64 Max = std::numeric_limits<int>::max();
+    OSDWindow& window = *Window();
+    for (const TPointEx& place : places) {
+        for (const TOSDLocation location : {olCenter, olExact, olNone}) {
+            const int monitor = int(qint8(h >> 24)) % 4;
+            const QPoint topLeft = PlaceWindow(location, place, monitor, monitors, primary, frame);
+            window.resize(1, 1);
+            window.Place(topLeft, frame);
+            const QPoint at = window.pos();
+            Require(window.size() == frame);
+            Require(qint64(at.x()) + frame.width() - 1 <= Max);
+            Require(qint64(at.y()) + frame.height() - 1 <= Max);
+            Require(at.x() == std::min<qint64>(topLeft.x(), Max - frame.width() + 1));
+            Require(at.y() == std::min<qint64>(topLeft.y(), Max - frame.height() + 1));
+        }
+    }
+}
+
 } // namespace
 
 // The reader logs failures to Errors.log in the working directory, so the fuzzer works in a
-// temporary folder of its own. libFuzzer reads its flags after this call and resolves
-// corpus and artifact paths against the working directory: those are made absolute first.
+// temporary folder of its own.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QTemporaryDir dir;
     Require(dir.isValid());
-    const QDir caller = QDir::current();
-    static std::vector<QByteArray> storage;
-    bool artifactPrefix = false;
-    for (int i = 0; i < *argc; ++i) {
-        QByteArray arg = (*argv)[i];
-        if (i > 0 && !arg.startsWith('-')) {
-            arg = caller.absoluteFilePath(QString::fromLocal8Bit(arg)).toLocal8Bit();
-        } else {
-            for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict=",
-                                     "-merge_control_file=", "-features_dir="}) {
-                const QByteArray value = arg.mid(qstrlen(flag));
-                if (!arg.startsWith(flag) || value.isEmpty())
-                    continue;
-                QByteArray absolute =
-                    caller.absoluteFilePath(QString::fromLocal8Bit(value)).toLocal8Bit();
-                if (value.endsWith('/'))
-                    absolute += '/';
-                arg = flag + absolute;
-                artifactPrefix = artifactPrefix || qstrcmp(flag, "-artifact_prefix=") == 0;
-            }
-        }
-        storage.push_back(arg);
-    }
-    if (!artifactPrefix) // the default prefix is the working directory
-        storage.push_back("-artifact_prefix=" + caller.absolutePath().toLocal8Bit() + '/');
-    static std::vector<char*> args;
-    for (QByteArray& arg : storage)
-        args.push_back(arg.data());
-    args.push_back(nullptr);
-    *argc = int(storage.size());
-    *argv = args.data();
-
-    QDir::setCurrent(dir.path());
+    fuzz::WorkIn(dir.path(), argc, argv);
     DocumentPath() = dir.filePath(QStringLiteral("skin.xml"));
+
+    // The window is a widget: one application object, on a platform without a screen, kept
+    // for the whole run; the window is never shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int appArgc = 1;
+    static char appName[] = "fuzz_skin_params";
+    static char* appArgv[] = {appName, nullptr};
+    new QApplication(appArgc, appArgv);
+    Window() = new OSDWindow("OSDWindowFuzz");
+    SyntheticImages();
     return 0;
 }
 
@@ -158,5 +269,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The number grammar on the first bytes of the input.
     const std::string_view text(reinterpret_cast<const char*>(data), std::min<size_t>(size, 40));
     Require(ParseSkinInteger(text) == ReferenceInteger(text));
+
+    // What the parameters draw, read or not (the sentinel's far positions draw too).
+    const quint64 h = Hash(data, size);
+    DrawMeter(options, h);
+    PlaceMeter(options, data, size, h);
     return 0;
 }

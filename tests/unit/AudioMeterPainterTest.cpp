@@ -3,6 +3,8 @@
 #include "OSDWindow.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <utility>
 
 using namespace quintar;
 
@@ -224,6 +226,148 @@ TEST(AudioMeterComposer, GivesExactlyTheFullComposition) {
                 << "orientation " << layout.orientation << " frame " << i;
             before = expected;
         }
+    }
+}
+
+TEST(AudioMeterComposer, DrawsOnlyWhatLiesInsideTheFrameForAnyPosition) {
+    // Opaque solid layers and no glass: every frame pixel is the background, the left or the
+    // right colour, and where each level image lands follows from its position alone.
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    constexpr QRgb Back = 0xFF202020, LeftColour = 0xFFFF0000, RightColour = 0xFF00FF00;
+    const Bitmap back = Solid(16, 8, Back);
+    const Bitmap bar = Solid(6, 3, LeftColour); // 3 steps of 2 pixels
+    const Bitmap barRight = Solid(6, 3, RightColour);
+    const Bitmap strip = Solid(6, 12, LeftColour); // 4 frames of 3 rows, or 4 steps
+    const Bitmap stripRight = Solid(6, 12, RightColour);
+    const Bitmap none;
+    struct Case {
+        const char* what;
+        TOSDOrientation orientation;
+        qint32 count;
+        TPoint left, right;
+        QRect leftLit, rightLit; // in the frame; empty: nothing of that meter shows
+    };
+    const Case cases[] = {
+        {"bars far right and down", ooHorizontal, 3, {Max, Max}, {Max - 2, 0}, {}, {}},
+        {"bars far left and up", ooHorizontal, 3, {Min, Min}, {Min, 2}, {}, {}},
+        {"bars just beyond the frame", ooHorizontal, 3, {16, 0}, {-6, -3}, {}, {}},
+        {"bars over the edges", ooHorizontal, 3, {-3, -1}, {13, 6}, {0, 0, 3, 2}, {13, 6, 3, 2}},
+        {"strips far away", ooBitStripBottom, 3, {Min, Min}, {Max, Max}, {}, {}},
+        {"strips at the far corners", ooBitStripBottom, 3, {Max, Min}, {Min, Max}, {}, {}},
+        {"strip across the frame", ooBitStripBottom, 3, {5, Min}, {10, 7}, {}, {10, 7, 6, 1}},
+        {"strips to the right", ooBitStripRight, 1, {Min, Max}, {Max - 1, Min + 1}, {}, {}},
+        {"vertical bars far away", ooVertical, 4, {Min, Max}, {Max, Min}, {}, {}},
+        {"vertical bar low down", ooVertical, 4, {0, Max - 11}, {2, -11}, {}, {2, 0, 6, 1}},
+        // Count at the limits moves the image by the whole 32-bit range, from one end of
+        // it into the frame.
+        {"moved up from the bottom", ooBitMoveUp, Min, {2, Min}, {Max, Min}, {2, 0, 6, 3}, {}},
+        {"moved right from the left", ooBitMoveRight, Max, {Min, 1}, {Max, 1}, {0, 1, 5, 3}, {}},
+        {"moved right beyond", ooBitMoveRight, Max, {Max, 1}, {1, 1}, {}, {}},
+        {"overlapping far away", ooHorizontal, 3, {Max, Max}, {Max, Max}, {}, {}},
+        {"overlapping at the top-left", ooHorizontal, 3, {-2, -2}, {-2, -2}, {}, {0, 0, 4, 1}},
+        {"huge negative count", ooHorizontal, Min, {0, 0}, {0, 4}, {}, {}},
+        {"huge count, level 100", ooBitStripBottom, Max, {0, 0}, {0, 4}, {}, {}},
+    };
+    const auto expectedFrame = [&](const Case& c) {
+        QImage image(16, 8, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Back);
+        for (const auto& [lit, colour] :
+             {std::pair{c.leftLit, LeftColour}, {c.rightLit, RightColour}})
+            for (int y = lit.top(); y <= lit.bottom(); ++y)
+                for (int x = lit.left(); x <= lit.right(); ++x)
+                    image.setPixel(x, y, colour);
+        return image;
+    };
+    // One composer through all cases, so that each case also redraws over the one before.
+    AudioMeterComposer composer;
+    QImage before;
+    for (const quint8 alpha : {quint8(255), quint8(77)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", alpha " << int(alpha));
+            const bool strips = c.orientation == ooBitStripBottom ||
+                                c.orientation == ooBitStripRight || c.orientation == ooVertical;
+            AudioMeterScene s =
+                Scene(back, strips ? strip : bar, strips ? stripRight : barRight, none);
+            s.Orientation = c.orientation;
+            s.Count = c.count;
+            s.LeftPos = c.left;
+            s.RightPos = c.right;
+            s.Left = s.Right = 100;
+            QImage expected = expectedFrame(c);
+            const std::optional<QImage> plain = ComposeAudioMeterFrame(s);
+            ASSERT_TRUE(plain);
+            EXPECT_EQ(*plain, expected);
+            ApplyConstantAlpha(expected, alpha);
+            const std::optional<QRect> changed = composer.Compose(s, alpha);
+            ASSERT_TRUE(changed);
+            EXPECT_EQ(composer.Frame(), expected);
+            EXPECT_TRUE(QRect(0, 0, 16, 8).contains(*changed) || changed->isEmpty());
+            const QRect differs = ChangedArea(before, expected);
+            EXPECT_TRUE(changed->contains(differs) || differs.isEmpty());
+            before = composer.Frame();
+        }
+    }
+}
+
+TEST(Intersected, WorksForAnyCorners) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    const QRect everything(QPoint(Min, Min), QPoint(Max, Max));
+    struct Case {
+        QRect a, b, expected;
+    };
+    const Case cases[] = {
+        {everything, QRect(2, 3, 5, 4), QRect(2, 3, 5, 4)},
+        {everything, everything, everything},
+        {QRect(QPoint(Max, 0), QPoint(Max, 0)), QRect(QPoint(Max - 1, 0), QPoint(Max, 3)),
+         QRect(QPoint(Max, 0), QPoint(Max, 0))},
+        {QRect(QPoint(Min, Min), QPoint(Min, Min)), everything,
+         QRect(QPoint(Min, Min), QPoint(Min, Min))},
+        {QRect(QPoint(5, 0), QPoint(1, 4)), QRect(0, 0, 10, 10), QRect()}, // right before left
+        {QRect(0, 0, 4, 4), QRect(4, 0, 4, 4), QRect()},                   // edges touch
+        {QRect(QPoint(Max, Max), QPoint(Max, Max)), QRect(0, 0, 4, 4), QRect()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Intersected(c.a, c.b), c.expected);
+        EXPECT_EQ(Intersected(c.b, c.a), c.expected);
+    }
+}
+
+TEST(CopyPixels, CopiesOnlyWhatLiesWithinBothImages) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    QImage from(4, 3, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            from.setPixel(x, y, 0xFF000000u | quint32(y * 16 + x + 1));
+    const QRect everything(QPoint(Min, Min), QPoint(Max, Max));
+    struct Case {
+        const char* what;
+        QRect rect;
+        QPoint origin;
+        QRect copied; // in `to`
+    };
+    const Case cases[] = {
+        {"inside both", QRect(1, 1, 2, 2), {0, 0}, QRect(1, 1, 2, 2)},
+        {"rect larger than both", QRect(-5, -5, 100, 100), {2, 1}, QRect(2, 1, 4, 3)},
+        {"source over the top-left edge", everything, {-2, 3}, QRect(0, 3, 2, 2)},
+        {"source at the far end", everything, {Max, Max}, QRect()},
+        {"source at the near end", everything, {Min, Min}, QRect()},
+        {"rect at the far end", QRect(QPoint(Max - 1, 0), QPoint(Max, 2)), {Max - 3, 0}, QRect()},
+        {"right before left", QRect(QPoint(3, 0), QPoint(1, 4)), {0, 0}, QRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage to(6, 5, QImage::Format_ARGB32_Premultiplied);
+        to.fill(0);
+        CopyPixels(from, c.origin, to, c.rect);
+        for (int y = 0; y < to.height(); ++y)
+            for (int x = 0; x < to.width(); ++x) {
+                const QRgb want =
+                    c.copied.contains(x, y) ? from.pixel(x - c.origin.x(), y - c.origin.y()) : 0;
+                ASSERT_EQ(to.pixel(x, y), want) << x << "," << y;
+            }
     }
 }
 

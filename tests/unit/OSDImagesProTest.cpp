@@ -1,8 +1,10 @@
 #include "OSDImagesPro.h"
+#include "OSDWindow.h"
 #include "SkinImageFiles.h"
 #include "TestEnv.h"
 
 #include <QDir>
+#include <limits>
 
 using namespace quintar;
 using namespace quintar::test;
@@ -147,4 +149,55 @@ TEST(OSDImagesPro, ApplySkinOptionsCopiesTextAndFadeParameters) {
     EXPECT_EQ(osd.ShowText(), LongTrue);
     EXPECT_EQ(osd.FadeSteps(), -1);
     EXPECT_EQ(osd.ShowSteps(), 12);
+}
+
+TEST_F(OSDImagesProSkinTest, ExtremeSkinPositionsAndPlacesShowAndPlaceTheMeter) {
+    // The meter on a real (offscreen) window, with skin positions, counts and window places
+    // at the ends of the 32-bit range: each frame the window shows is the plain composition,
+    // and the window's rectangle stays within the range.
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    const QString skin = Skin("extreme");
+    WriteSolidPng(skin + "back.png", 40, 10, 0xFF102030);
+    WriteSolidPng(skin + "meter_all.png", 20, 4, 0xC000FF00);
+    TOSDImagesPro osd;
+    osd.SetOsdStyle(osAudioMeter);
+    osd.LoadAudioMeterImages(skin);
+    osd.Start();
+    osd.SetLocation(olExact);
+    osd.SetTransparent(200);
+    struct Case {
+        const char* orientation;
+        qint32 count;
+        TPoint left, right;
+        TPointEx place;
+    };
+    const Case cases[] = {
+        {"Horizontal", 10, {Max, Max}, {Max - 5, 2}, {1e300, 1e300}},
+        {"BitStripBottom", 3, {Min, Min}, {Max, Min}, {-1e300, -1e300}},
+        {"BitMoveRight", Max, {Min, 2}, {Max, Max}, {1e300, -1e300}},
+        {"BitMoveUp", Min, {3, Min}, {-19, 9}, {-1e300, 1e300}},
+        {"Vertical", 2, {Min, Max - 3}, {Max, Min + 2}, {50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        osd.OsdOptions().MeterOrientation = c.orientation;
+        osd.OsdOptions().Count = c.count;
+        osd.OsdOptions().MeterLeftPos = c.left;
+        osd.OsdOptions().MeterRightPos = c.right;
+        osd.SetExactLocation(c.place);
+        osd.FUpdateWindowPosition = LongTrue;
+        for (const quint8 level : {quint8(0), quint8(100), quint8(255)}) {
+            osd.SetAudioMeteLeftPercent(level);
+            osd.SetAudioMeteRightPercent(quint8(100 - level % 101));
+            osd.ShowAudioMeter();
+            QImage expected = *ComposeAudioMeterFrame(osd.Scene());
+            ApplyConstantAlpha(expected, 200);
+            ASSERT_TRUE(osd.Handle());
+            EXPECT_EQ(static_cast<const OSDWindow*>(osd.Handle())->Frame(), expected);
+        }
+        const QPoint at = osd.Handle()->pos();
+        EXPECT_LE(qint64(at.x()) + 40 - 1, Max);
+        EXPECT_LE(qint64(at.y()) + 10 - 1, Max);
+    }
 }

@@ -53,6 +53,7 @@ TEST(Placement, ExtremeValuesSaturateInsteadOfOverflowing) {
     const QRect primary(0, 0, 1920, 1080);
     EXPECT_EQ(PlaceWindow(olExact, {1e300, -1e300}, -1, {}, primary, {0, 0}), QPoint(Max, Min));
     EXPECT_EQ(PlaceWindow(olExact, {std::nan(""), 50}, -1, {}, primary, {0, 0}), QPoint(0, 540));
-    const QList<QRect> far{QRect(QPoint(Max - 10, Min + 10), QSize(100, 100))};
+    // A monitor at the far corner of the range (its own rectangle must fit the range).
+    const QList<QRect> far{QRect(QPoint(Max - 10, Min + 10), QPoint(Max, Min + 109))};
     EXPECT_EQ(PlaceWindow(olCenter, {}, 0, far, primary, {-Max, Max}), QPoint(Max, Min));
 }
