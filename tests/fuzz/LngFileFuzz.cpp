@@ -238,9 +238,11 @@ bool KeepsEveryLine(const QByteArray& before, const QByteArray& after) {
     for (qsizetype i = 0; i < old.lines.size(); ++i) {
         const TextLine& line = old.lines[i];
         const bool last = i + 1 == old.lines.size();
-        while (j < now.lines.size() && !(now.lines[j].content == line.content &&
-                                         (now.lines[j].terminator == line.terminator ||
-                                          (last && line.terminator.isEmpty()))))
+        const auto same = [&](const TextLine& other) {
+            return other.text == line.text && other.raw == line.raw &&
+                   (other.end == line.end || (last && line.end == LineEnd::None));
+        };
+        while (j < now.lines.size() && !same(now.lines[j]))
             ++j;
         if (j == now.lines.size())
             return false;
