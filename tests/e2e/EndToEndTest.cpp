@@ -271,8 +271,7 @@ TEST_F(EndToEndTest, TheMeterMovesAgainAfterTheSoundServerCameBack) {
     Start(program1_);
     ASSERT_TRUE(MeterShows(Expected(50, 25)));
 
-    tone_.kill();
-    tone_.waitForFinished(5000);
+    // The server goes while the tone plays: the meter shows silence, not the last levels.
     QProcess::execute(QStringLiteral("pactl"), {"exit"});
     EXPECT_TRUE(MeterShows(Expected(0, 0)));
     ASSERT_EQ(QProcess::execute(QStringLiteral("bash"),
@@ -281,14 +280,6 @@ TEST_F(EndToEndTest, TheMeterMovesAgainAfterTheSoundServerCameBack) {
               0);
     PlayTone(0.75f, 1.0f);
     EXPECT_TRUE(MeterShows(Expected(75, 100)));
-
-    // Gone again: the meter shows silence rather than the last levels.
-    QProcess::execute(QStringLiteral("pactl"), {"exit"});
-    EXPECT_TRUE(MeterShows(Expected(0, 0)));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("bash"),
-                                {QStringLiteral(QPM_SOURCE_DIR "/scripts/test-pulse.sh"),
-                                 qEnvironmentVariable("QPM_TEST_RUNTIME")}),
-              0);
 
     program1_.terminate(); // SIGTERM ends it as the close command does
     ASSERT_TRUE(program1_.waitForFinished(10000));
