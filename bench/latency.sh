@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Latency of the meter, from the first sample of a tone after silence as the sound server
+# plays it to the first frame on screen that shows it: median, 95th percentile and maximum
+# over ONSETS tone onsets (bench_meter_latency), with the program (build/bin) on a private
+# virtual display and PulseAudio server with a null sink (scripts/test-services.sh), using
+# its default settings. The program is started afresh every PER_RUN onsets, so that its ticks
+# meet the sound at many phases. The machine's load is printed with the figures: measure on
+# an idle machine.
+# Usage: bench/latency.sh [ONSETS] [PER_RUN]   (defaults 100 and 10)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+onsets="${1:-100}"
+per_run="${2:-10}"
+
+bash scripts/setup.sh
+[ -f build/build.ninja ] || cmake -S . -B build -G Ninja >/dev/null
+cmake --build build --target quintar-peakmeter qpmctl bench_meter_latency meter_skins >/dev/null
+
+exec bash scripts/test-services.sh bash -c '
+set -euo pipefail
+onsets='"$onsets"' per_run='"$per_run"'
+# A clean world: the program in a folder of its own beside the shipped skins, with its own
+# settings and working folders, so that it runs on its defaults ("Green Glow" at 85 %, 85 %).
+work="$QPM_TEST_RUNTIME/latency"
+mkdir -p "$work/program" "$work/config" "$work/etc" "$work/data" "$work/cwd"
+cp build/bin/quintar-peakmeter "$work/program/"
+ln -s "$PWD/data/Meter Skins" "$work/program/Meter Skins"
+export XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/etc" XDG_DATA_HOME="$work/data"
+
+# The frames at rest and at the tone level (the tone peaks at 0.8: 80 %).
+skin="$work/program/Meter Skins/Green Glow"
+build/bin/qpmctl render "$skin" -o "$work/rest.png" --left 0 --right 0
+build/bin/qpmctl render "$skin" -o "$work/tone.png" --left 80 --right 80
+
+busy() { awk "/^cpu / { print \$2 + \$3 + \$4 + \$7 + \$8, \$2 + \$3 + \$4 + \$5 + \$6 + \$7 + \$8 }" /proc/stat; }
+read -r load_before _ < /proc/loadavg
+read -r busy0 all0 < <(busy)
+(cd "$work/cwd" && "$OLDPWD/build/bin/bench_meter_latency" --rest "$work/rest.png" \
+  --tone "$work/tone.png" --level 0.8 --onsets "$onsets" --per-run "$per_run" \
+  --csv "$OLDPWD/build/latency.csv" -- "$work/program/quintar-peakmeter")
+read -r busy1 all1 < <(busy)
+read -r load_after _ < /proc/loadavg
+awk -v b="$((busy1 - busy0))" -v a="$((all1 - all0))" -v l0="$load_before" -v l1="$load_after" \
+  -v n="$(nproc)" "BEGIN {
+  printf \"load: the CPUs were %.0f %% busy during the run (this benchmark included), load average %s before, %s after, %d CPUs\\n\", 100 * b / a, l0, l1, n
+}"
+echo "each onset: build/latency.csv"
+'
