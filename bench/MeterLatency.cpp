@@ -3,19 +3,24 @@
 // program as it runs (bench/latency.sh starts the services and this tool).
 //
 // One playback stream into the default sink runs the whole time, silence with tone bursts
-// whose onsets fall at random phases of the program's 40 ms cycles. For each onset the
+// whose onsets fall at random phases of the peak stream's 40 ms windows. For each onset the
 // stream's timing tells when its first sample plays; the screen over the low end of the bars
 // is grabbed every millisecond until it no longer shows the resting meter. The program is
-// started afresh every few onsets: within one run its ticks keep one phase to the peak
+// started afresh every few onsets: within one run its ticks keep one phase to its peak
 // stream's windows, so only many runs sample that phase as a user meets it. The tool also
 // listens to a peak stream configured as the program's, which shows when a peak reaches a
 // client, and so what the program itself adds.
 //
+// With --sleep the player stops before each burst until the device sleeps (the sound server
+// must suspend idle devices), so that each burst wakes the device and the meter's resting
+// timer.
+//
 // usage: bench_meter_latency --rest REST.png --tone TONE.png [--level A] [--onsets N]
-//            [--per-run K] [--latency-ms T] [--csv FILE] [--at X,Y] -- PROGRAM [ARGS...]
+//            [--per-run K] [--latency-ms T] [--sleep] [--csv FILE] [--at X,Y] -- PROGRAM [ARGS]
 // REST.png and TONE.png are the frames the meter draws at level 0 and at the tone's level
 // (qpmctl render); the meter is looked for where the default placement puts it (its centre
-// at 85 % of the screen) unless --at gives its top-left corner.
+// at 85 % of the screen) unless --at gives its top-left corner. --latency-ms is the player's
+// buffer (20 ms: the sink then renders in blocks of about 5 ms).
 
 #include <QImage>
 
@@ -212,7 +217,8 @@ public:
                                              .minreq = std::uint32_t(-1),
                                              .fragsize = std::uint32_t(pa_frame_size(&peaks))};
         const auto peakFlags = static_cast<pa_stream_flags_t>(
-            PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+            PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE |
+            PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
         if (pa_stream_connect_record(listener_, "@DEFAULT_MONITOR@", &peakAttr, peakFlags) < 0)
             Fail("cannot listen");
         WaitFor(
@@ -272,6 +278,38 @@ public:
         return clock;
     }
 
+    // Stops playing, so that the device can go to sleep.
+    void Pause() {
+        pa_threaded_mainloop_lock(loop_);
+        Await(pa_stream_cork(player_, 1, &Done, this));
+        pa_threaded_mainloop_unlock(loop_);
+    }
+
+    bool Asleep() {
+        pa_threaded_mainloop_lock(loop_);
+        const bool asleep = pa_stream_is_suspended(listener_) == 1;
+        pa_threaded_mainloop_unlock(loop_);
+        return asleep;
+    }
+
+    // Plays a burst of this many frames at once after a pause, and returns the stream frame
+    // it starts at. A flush puts the write index back to the read index, where the burst
+    // goes.
+    std::uint64_t PlayBurst(std::uint64_t frames) {
+        pa_threaded_mainloop_lock(loop_);
+        toneLeft_ = frames;
+        tonePlayed_ = 0;
+        Await(pa_stream_flush(player_, &Done, this));
+        Await(pa_stream_update_timing_info(player_, &Done, this));
+        const pa_timing_info* info = pa_stream_get_timing_info(player_);
+        if (!info || info->read_index_corrupt)
+            Fail("no read index after the flush");
+        const auto on = std::uint64_t(info->read_index) / (2 * sizeof(float));
+        Await(pa_stream_cork(player_, 0, &Done, this));
+        pa_threaded_mainloop_unlock(loop_);
+        return on;
+    }
+
     unsigned Underflows() {
         pa_threaded_mainloop_lock(loop_);
         const unsigned n = underflows_;
@@ -298,6 +336,18 @@ private:
         }
     }
 
+    // Waits, with the lock held, for an operation to end.
+    void Await(pa_operation* op) {
+        if (!op)
+            Fail("the sound server refused an operation");
+        while (pa_operation_get_state(op) == PA_OPERATION_RUNNING)
+            pa_threaded_mainloop_wait(loop_);
+        pa_operation_unref(op);
+    }
+    static void Done(pa_stream*, int, void* self) {
+        pa_threaded_mainloop_signal(static_cast<Sound*>(self)->loop_, 0);
+    }
+
     static void Signal(pa_context*, void* self) {
         pa_threaded_mainloop_signal(static_cast<Sound*>(self)->loop_, 0);
     }
@@ -319,11 +369,17 @@ private:
             const std::uint64_t n = self->written_;
             while (self->next_ < self->bursts_.size() && self->bursts_[self->next_].off <= n)
                 ++self->next_;
+            // A cosine: the very first sample is a crest.
+            const auto tone = [&](std::uint64_t at) {
+                const double t = double(at) / kRate;
+                return self->amplitude_ * static_cast<float>(std::cos(2.0 * M_PI * kToneHz * t));
+            };
             float v = 0.0f;
-            if (self->next_ < self->bursts_.size() && self->bursts_[self->next_].on <= n) {
-                // A cosine: the very first sample is a crest.
-                const double t = double(n - self->bursts_[self->next_].on) / kRate;
-                v = self->amplitude_ * static_cast<float>(std::cos(2.0 * M_PI * kToneHz * t));
+            if (self->toneLeft_ > 0) {
+                v = tone(self->tonePlayed_++);
+                --self->toneLeft_;
+            } else if (self->next_ < self->bursts_.size() && self->bursts_[self->next_].on <= n) {
+                v = tone(n - self->bursts_[self->next_].on);
             }
             out[2 * i] = out[2 * i + 1] = v;
         }
@@ -355,6 +411,7 @@ private:
     float amplitude_;
     std::size_t next_ = 0;
     std::uint64_t written_ = 0;
+    std::uint64_t toneLeft_ = 0, tonePlayed_ = 0; // a burst after a pause
     unsigned underflows_ = 0;
     bool loud_ = false;
     std::vector<double> rises_, falls_;
@@ -464,8 +521,9 @@ void PrintStats(const char* what, std::vector<double> v) {
 int main(int argc, char** argv) {
     QString restFile, toneFile, csvFile;
     float amplitude = 0.8f;
-    int onsets = 100, perRun = 10;
+    int onsets = 200, perRun = 10;
     double latencyMs = 20.0;
+    bool wake = false;
     std::optional<QPoint> at;
     std::vector<char*> program;
     for (int i = 1; i < argc; ++i) {
@@ -489,6 +547,8 @@ int main(int argc, char** argv) {
             latencyMs = std::strtod(value(), nullptr);
         else if (a == "--csv")
             csvFile = value();
+        else if (a == "--sleep")
+            wake = true;
         else if (a == "--at") {
             int x = 0, y = 0;
             if (std::sscanf(value(), "%d,%d", &x, &y) != 2)
@@ -502,7 +562,8 @@ int main(int argc, char** argv) {
     }
     if (restFile.isEmpty() || toneFile.isEmpty() || program.empty() || onsets < 1 || perRun < 1)
         Fail("usage: bench_meter_latency --rest REST.png --tone TONE.png [--level A] "
-             "[--onsets N] [--per-run K] [--latency-ms T] [--csv FILE] [--at X,Y] -- PROGRAM");
+             "[--onsets N] [--per-run K] [--latency-ms T] [--sleep] [--csv FILE] [--at X,Y] -- "
+             "PROGRAM");
     program.push_back(nullptr);
 
     // The frames, and the part of them to watch: where the bars' low ends differ between
@@ -537,7 +598,7 @@ int main(int argc, char** argv) {
         length(frames(kToneMinMs), frames(kToneMaxMs));
     std::vector<Burst> bursts;
     std::uint64_t frame = kRate; // a second of silence first
-    for (int i = 0; i < onsets * 4 + 40; ++i) {
+    for (int i = 0; !wake && i < onsets * 4 + 40; ++i) {
         Burst b;
         b.on = frame + gap(random);
         b.off = b.on + length(random);
@@ -548,68 +609,113 @@ int main(int argc, char** argv) {
 
     Sound sound(bursts, amplitude, latencyMs);
     std::vector<Sample> samples;
-    std::vector<double> grabMs;
+    std::vector<double> grabMs, wakeMs;
     int run = 0, inRun = 0, notAtRest = 0, underran = 0, missed = 0;
     pid_t pid = 0;
-    std::optional<Sound::Clock> clock;
-    for (const Burst& b : bursts) {
-        if (int(samples.size()) >= onsets)
-            break;
-        if (pid == 0) {
-            pid = StartProgram(program);
-            ++run;
-            inRun = 0;
-            const double until = NowMs() + 20000;
-            while (!Same(screen.Grab(meterArea), restAll)) {
-                if (NowMs() > until)
-                    Fail("the meter did not show at rest at " + std::to_string(topLeft.x()) + "," +
-                         std::to_string(topLeft.y()) + " (see program.log)");
-                SleepUntilMs(NowMs() + 20);
-            }
+    const auto startProgramAtRest = [&] {
+        if (pid != 0)
+            return;
+        pid = StartProgram(program);
+        ++run;
+        inRun = 0;
+        const double until = NowMs() + 20000;
+        while (!Same(screen.Grab(meterArea), restAll)) {
+            if (NowMs() > until)
+                Fail("the meter did not show at rest at " + std::to_string(topLeft.x()) + "," +
+                     std::to_string(topLeft.y()) + " (see program.log)");
+            SleepUntilMs(NowMs() + 20);
         }
+    };
+    const auto clockNow = [&] {
+        std::optional<Sound::Clock> clock;
         for (int i = 0; !clock && i < 100; ++i)
             if (!(clock = sound.Now()))
                 SleepUntilMs(NowMs() + 20);
         if (!clock)
             Fail("the playback stream has no timing");
-        if (clock->zeroMs + frameMs(b.on) < NowMs() + 150)
-            continue; // too close: the next one
-        SleepUntilMs(clock->zeroMs + frameMs(b.on) - 80);
-        clock = sound.Now(); // fresh, just before the onset
-        if (!clock)
-            Fail("the playback stream has no timing");
-        const double on = clock->zeroMs + frameMs(b.on), off = clock->zeroMs + frameMs(b.off);
-        if (!Same(screen.Grab(watchedArea), restWatched)) {
-            ++notAtRest; // it cannot show the onset
-            continue;
+        return *clock;
+    };
+    // Grabs every millisecond until the meter is (or is not) at rest; the time of the grab
+    // that saw it, or NaN when the limit passed first.
+    const auto pollUntil = [&](bool wantRest, double from, double limit) -> double {
+        for (double next = from;; next += kPollMs) {
+            SleepUntilMs(next);
+            const double sent = NowMs();
+            const bool atRest = Same(screen.Grab(watchedArea), restWatched);
+            grabMs.push_back(NowMs() - sent);
+            if (atRest == wantRest)
+                return sent;
+            if (sent > limit)
+                return NAN;
         }
-        // Every millisecond from a little before the onset, in case the meter is early.
-        const auto pollUntil = [&](bool wantRest, double from, double limit) -> double {
-            for (double next = from;; next += kPollMs) {
-                SleepUntilMs(next);
-                const double sent = NowMs();
-                const bool atRest = Same(screen.Grab(watchedArea), restWatched);
-                grabMs.push_back(NowMs() - sent);
-                if (atRest == wantRest)
-                    return sent;
-                if (sent > limit)
-                    return NAN;
-            }
-        };
-        const double shown = pollUntil(false, on - 20, on + kGiveUpMs);
-        const double cleared = pollUntil(true, std::max(off - 20, NowMs()), off + kGiveUpMs);
-        if (sound.Underflows() != clock->underflows) {
+    };
+    const auto record = [&](double on, double off, double shown, double cleared,
+                            const Sound::Clock& clock) {
+        if (sound.Underflows() != clock.underflows) {
             ++underran; // the stream's clock slipped: its timing is not to be trusted
-            clock.reset();
-            continue;
+            return;
         }
         if (std::isnan(shown))
             ++missed;
         samples.push_back(Sample{run, on, off, std::isnan(shown) ? INFINITY : shown - on,
-                                 std::isnan(cleared) ? INFINITY : cleared - off, clock->sinkMs});
+                                 std::isnan(cleared) ? INFINITY : cleared - off, clock.sinkMs});
         if (++inRun >= perRun) {
             StopProgram(pid);
             pid = 0;
+        }
+    };
+
+    if (wake) {
+        // Each burst wakes the device, and the meter, from sleep.
+        std::uniform_real_distribution<double> asleepFor(100, 600);
+        while (int(samples.size()) < onsets) {
+            startProgramAtRest();
+            sound.Pause();
+            const double until = NowMs() + 10000;
+            while (!sound.Asleep()) {
+                if (NowMs() > until)
+                    Fail("the device does not go to sleep (module-suspend-on-idle?)");
+                SleepUntilMs(NowMs() + 10);
+            }
+            SleepUntilMs(NowMs() + asleepFor(random)); // the meter's timer comes to rest
+            if (!Same(screen.Grab(watchedArea), restWatched)) {
+                ++notAtRest;
+                continue;
+            }
+            const std::uint64_t tone = length(random);
+            const double start = NowMs();
+            const std::uint64_t onFrame = sound.PlayBurst(tone);
+            const double shown = pollUntil(false, start, start + 2 * kGiveUpMs);
+            const Sound::Clock clock = clockNow();
+            const double on = clock.zeroMs + frameMs(onFrame), off = on + frameMs(tone);
+            wakeMs.push_back(on - start);
+            const double cleared = pollUntil(true, std::max(off - 20, NowMs()), off + kGiveUpMs);
+            record(on, off, shown, cleared, clock);
+        }
+    } else {
+        std::optional<Sound::Clock> clock;
+        for (const Burst& b : bursts) {
+            if (int(samples.size()) >= onsets)
+                break;
+            startProgramAtRest();
+            if (!clock)
+                clock = clockNow();
+            if (clock->zeroMs + frameMs(b.on) < NowMs() + 150)
+                continue; // too close: the next one
+            SleepUntilMs(clock->zeroMs + frameMs(b.on) - 80);
+            clock = clockNow(); // fresh, just before the onset
+            const double on = clock->zeroMs + frameMs(b.on), off = clock->zeroMs + frameMs(b.off);
+            if (!Same(screen.Grab(watchedArea), restWatched)) {
+                ++notAtRest; // it cannot show the onset
+                continue;
+            }
+            // From a little before the onset, in case the meter is early.
+            const double shown = pollUntil(false, on - 20, on + kGiveUpMs);
+            const double cleared = pollUntil(true, std::max(off - 20, NowMs()), off + kGiveUpMs);
+            const std::size_t before = samples.size();
+            record(on, off, shown, cleared, *clock);
+            if (samples.size() == before)
+                clock.reset();
         }
     }
     if (pid != 0)
@@ -658,6 +764,11 @@ int main(int argc, char** argv) {
     PrintStats("tone end -> meter at rest", fall);
     if (!peakRise.empty())
         PrintStats("tone onset -> a 25 Hz peak stream delivers it", peakRise);
+    if (wake) {
+        // The meter's ticks start afresh with every wake: no grid to fit.
+        PrintStats("the player's start -> its first sample plays (the device waking)", wakeMs);
+        return 0;
+    }
 
     // Where an onset's time goes. The peaks of the window holding the onset show on the
     // first tick after they arrive; the meter rests on the first tick after the first

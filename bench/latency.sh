@@ -6,10 +6,17 @@
 # its default settings. The program is started afresh every PER_RUN onsets, so that its ticks
 # meet the sound at many phases. The machine's load is printed with the figures: measure on
 # an idle machine.
-# Usage: bench/latency.sh [ONSETS] [PER_RUN]   (defaults 100 and 10)
+# With --sleep, the device goes to sleep before each tone (as a desktop's sound server lets an
+# idle device sleep, here after 1 s) and the tone wakes it, and the meter with it.
+# Usage: bench/latency.sh [--sleep] [ONSETS] [PER_RUN]   (defaults 200 and 10; 60 with --sleep)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-onsets="${1:-100}"
+wake=""
+if [ "${1:-}" = --sleep ]; then
+  wake=--sleep
+  shift
+fi
+onsets="${1:-$([ -n "$wake" ] && echo 60 || echo 200)}"
 per_run="${2:-10}"
 
 bash scripts/setup.sh
@@ -18,7 +25,7 @@ cmake --build build --target quintar-peakmeter qpmctl bench_meter_latency meter_
 
 exec bash scripts/test-services.sh bash -c '
 set -euo pipefail
-onsets='"$onsets"' per_run='"$per_run"'
+onsets='"$onsets"' per_run='"$per_run"' wake='"$wake"'
 # A clean world: the program in a folder of its own beside the shipped skins, with its own
 # settings and working folders, so that it runs on its defaults ("Green Glow" at 85 %, 85 %).
 work="$QPM_TEST_RUNTIME/latency"
@@ -32,11 +39,13 @@ skin="$work/program/Meter Skins/Green Glow"
 build/bin/qpmctl render "$skin" -o "$work/rest.png" --left 0 --right 0
 build/bin/qpmctl render "$skin" -o "$work/tone.png" --left 80 --right 80
 
+[ -z "$wake" ] || pactl load-module module-suspend-on-idle timeout=1 >/dev/null
+
 busy() { awk "/^cpu / { print \$2 + \$3 + \$4 + \$7 + \$8, \$2 + \$3 + \$4 + \$5 + \$6 + \$7 + \$8 }" /proc/stat; }
 read -r load_before _ < /proc/loadavg
 read -r busy0 all0 < <(busy)
 (cd "$work/cwd" && "$OLDPWD/build/bin/bench_meter_latency" --rest "$work/rest.png" \
-  --tone "$work/tone.png" --level 0.8 --onsets "$onsets" --per-run "$per_run" \
+  --tone "$work/tone.png" --level 0.8 --onsets "$onsets" --per-run "$per_run" $wake \
   --csv "$OLDPWD/build/latency.csv" -- "$work/program/quintar-peakmeter")
 read -r busy1 all1 < <(busy)
 read -r load_after _ < /proc/loadavg
