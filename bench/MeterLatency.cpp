@@ -254,24 +254,11 @@ public:
     // The stream's position against the monotonic clock, from fresh timing.
     std::optional<Clock> Now() {
         pa_threaded_mainloop_lock(loop_);
-        bool done = false;
-        std::pair<Sound*, bool*> ctx{this, &done};
-        pa_operation* op = pa_stream_update_timing_info(
-            player_,
-            [](pa_stream*, int, void* p) {
-                auto* c = static_cast<std::pair<Sound*, bool*>*>(p);
-                *c->second = true;
-                pa_threaded_mainloop_signal(c->first->loop_, 0);
-            },
-            &ctx);
-        while (op && !done && pa_operation_get_state(op) == PA_OPERATION_RUNNING)
-            pa_threaded_mainloop_wait(loop_);
-        if (op)
-            pa_operation_unref(op);
+        Await(pa_stream_update_timing_info(player_, &Done, this));
         pa_usec_t played = 0;
         const pa_timing_info* info = pa_stream_get_timing_info(player_);
         std::optional<Clock> clock;
-        if (done && info && info->playing && pa_stream_get_time(player_, &played) == 0)
+        if (info && info->playing && pa_stream_get_time(player_, &played) == 0)
             clock =
                 Clock{NowMs() - double(played) / 1e3, double(info->sink_usec) / 1e3, underflows_};
         pa_threaded_mainloop_unlock(loop_);
