@@ -41,17 +41,18 @@ build/bin/qpmctl render "$skin" -o "$work/tone.png" --left 80 --right 80
 
 [ -z "$wake" ] || pactl load-module module-suspend-on-idle timeout=1 >/dev/null
 
+# How busy the machine was meanwhile, this benchmark included (alone it keeps a few per cent
+# of the CPUs busy): other work competing for the CPUs delays the sound server and the
+# program.
 busy() { awk "/^cpu / { print \$2 + \$3 + \$4 + \$7 + \$8, \$2 + \$3 + \$4 + \$5 + \$6 + \$7 + \$8 }" /proc/stat; }
-read -r load_before _ < /proc/loadavg
 read -r busy0 all0 < <(busy)
 (cd "$work/cwd" && "$OLDPWD/build/bin/bench_meter_latency" --rest "$work/rest.png" \
   --tone "$work/tone.png" --level 0.8 --onsets "$onsets" --per-run "$per_run" $wake \
   --csv "$OLDPWD/build/latency.csv" -- "$work/program/quintar-peakmeter")
 read -r busy1 all1 < <(busy)
-read -r load_after _ < /proc/loadavg
-awk -v b="$((busy1 - busy0))" -v a="$((all1 - all0))" -v l0="$load_before" -v l1="$load_after" \
-  -v n="$(nproc)" "BEGIN {
-  printf \"load: the CPUs were %.0f %% busy during the run (this benchmark included), load average %s before, %s after, %d CPUs\\n\", 100 * b / a, l0, l1, n
+read -r load _ < /proc/loadavg
+awk -v b="$((busy1 - busy0))" -v a="$((all1 - all0))" -v l="$load" -v n="$(nproc)" "BEGIN {
+  printf \"load: the %d CPUs were %.0f %% busy during the run; load average %s at its end\\n\", n, 100 * b / a, l
 }"
 echo "each onset: build/latency.csv"
 '
