@@ -8,7 +8,11 @@
 # an idle machine.
 # With --sleep, the device goes to sleep before each tone (as a desktop's sound server lets an
 # idle device sleep, here after 1 s) and the tone wakes it, and the meter with it.
-# Usage: bench/latency.sh [--sleep] [ONSETS] [PER_RUN]   (defaults 200 and 10; 60 with --sleep)
+# PLAYER_MS is the test player's buffer: 20 ms, as a game or a call asks, lets the sink render
+# in blocks of about 5 ms; a music player's 200 ms lets it render 40 ms ahead of playing (as
+# far as the meter's own stream allows), which the meter's wait for its windows then hides.
+# Usage: bench/latency.sh [--sleep] [ONSETS] [PER_RUN] [PLAYER_MS]
+#        (defaults 200, 10 and 20; 60 onsets with --sleep)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 wake=""
@@ -18,6 +22,7 @@ if [ "${1:-}" = --sleep ]; then
 fi
 onsets="${1:-$([ -n "$wake" ] && echo 60 || echo 200)}"
 per_run="${2:-10}"
+player_ms="${3:-20}"
 
 bash scripts/setup.sh
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja >/dev/null
@@ -25,7 +30,7 @@ cmake --build build --target quintar-peakmeter qpmctl bench_meter_latency meter_
 
 exec bash scripts/test-services.sh bash -c '
 set -euo pipefail
-onsets='"$onsets"' per_run='"$per_run"' wake='"$wake"'
+onsets='"$onsets"' per_run='"$per_run"' player_ms='"$player_ms"' wake='"$wake"'
 # A clean world: the program in a folder of its own beside the shipped skins, with its own
 # settings and working folders, so that it runs on its defaults ("Green Glow" at 85 %, 85 %).
 work="$QPM_TEST_RUNTIME/latency"
@@ -47,7 +52,8 @@ build/bin/qpmctl render "$skin" -o "$work/tone.png" --left 80 --right 80
 busy() { awk "/^cpu / { print \$2 + \$3 + \$4 + \$7 + \$8, \$2 + \$3 + \$4 + \$5 + \$6 + \$7 + \$8 }" /proc/stat; }
 read -r busy0 all0 < <(busy)
 (cd "$work/cwd" && "$OLDPWD/build/bin/bench_meter_latency" --rest "$work/rest.png" \
-  --tone "$work/tone.png" --level 0.8 --onsets "$onsets" --per-run "$per_run" $wake \
+  --tone "$work/tone.png" --level 0.8 --onsets "$onsets" --per-run "$per_run" \
+  --latency-ms "$player_ms" $wake \
   --csv "$OLDPWD/build/latency.csv" -- "$work/program/quintar-peakmeter")
 read -r busy1 all1 < <(busy)
 read -r load _ < /proc/loadavg
