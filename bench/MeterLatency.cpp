@@ -784,21 +784,23 @@ int main(int argc, char** argv) {
     const Fit peakFit = fitOf(0, true);
     std::printf("\nwhere the time goes (fits of the 40 ms window sawtooth):\n");
     std::printf("  waiting for the peak window to end: mean %.1f ms (0-40)\n", Mean(peakFit.fill));
-    std::printf("  window end -> peak at a client: %.1f ms (+-%.1f, spread %.1f ms); it is "
-                "negative as the sink renders up to %.1f ms (its largest latency seen) before "
-                "it plays\n",
-                peakFit.constant, peakFit.uncertainty, peakFit.spread,
-                *std::max_element(sink.begin(), sink.end()));
-    std::printf("  per run, window end -> on screen, and the tick wait it implies:\n");
+    const double block = *std::max_element(sink.begin(), sink.end());
+    std::printf("  window end -> peak at a client: %.1f ms (+-%.1f, spread %.1f ms); the sink "
+                "renders up to %.1f ms (its largest latency seen) before it plays, and how much "
+                "before depends on where a window ends in its blocks\n",
+                peakFit.constant, peakFit.uncertainty, peakFit.spread, block);
+    std::printf("  per run, window end -> on screen, and the tick wait and drawing it implies "
+                "(to within +-%.1f ms, as the program's windows end elsewhere in those "
+                "blocks):\n",
+                block);
     std::vector<double> ticks;
     for (int r = 1; r <= run; ++r) {
         const Fit f = fitOf(r, false);
         if (std::isnan(f.constant))
             continue;
         ticks.push_back(f.constant - peakFit.constant);
-        std::printf("    run %2d: %5.1f ms (+-%.1f, spread %.1f ms) -> tick wait and drawing "
-                    "%5.1f ms\n",
-                    r, f.constant, f.uncertainty, f.spread, ticks.back());
+        std::printf("    run %2d: %5.1f ms (+-%.1f, spread %.1f ms) -> %5.1f ms\n", r, f.constant,
+                    f.uncertainty, f.spread, ticks.back());
     }
     if (!ticks.empty())
         std::printf("  tick wait and drawing over runs: mean %.1f ms, min %.1f, max %.1f\n",
