@@ -42,6 +42,10 @@ TFmMainPM::TFmMainPM()
     FormLangRes1.SetOwnerTable(LanguageTable());
 
     TimerAudioMeter.setInterval(MeterUpdateIntervalMs);
+    // The ticks keep their phase to the sound server's peak windows, which end every 40 ms
+    // too: a coarse timer's slack would let them drift across each other, and the meter
+    // would stutter.
+    TimerAudioMeter.setTimerType(Qt::PreciseTimer);
     QObject::connect(&TimerAudioMeter, &QTimer::timeout, this, [this] { UpdateMeter(); });
     FormCreate();
 }
@@ -142,7 +146,12 @@ void TFmMainPM::UpdateMeter() {
     // would be the same until the source has news, so the timer waits for it.
     if (tick != MeterTick::CutShort && peakSource_ && peakSource_->Quiet()) {
         TimerAudioMeter.stop();
-        peakSource_->WakeWhenActive([this] { TimerAudioMeter.start(); });
+        // Woken, the meter ticks at once rather than a whole interval later (from the event
+        // loop: the source wakes it from inside its own work).
+        peakSource_->WakeWhenActive([this] {
+            TimerAudioMeter.start();
+            QTimer::singleShot(0, this, [this] { UpdateMeter(); });
+        });
     }
 }
 
