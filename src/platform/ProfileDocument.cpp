@@ -46,9 +46,11 @@ ProfileDocument ProfileDocument::Parse(const QByteArray& bytes) {
         doc.entries_.append(Classify(line.text));
     // New lines end the way the file's first line does, so that a file written with LF
     // alone stays so.
+    // A lone CR is the exception: followed by a line that starts with LF it would read as one
+    // CR LF, and the line after it would be lost.
     for (const TextLine& line : doc.text_.lines) {
         if (line.end != LineEnd::None) {
-            doc.newline_ = line.end;
+            doc.newline_ = line.end == LineEnd::Cr ? LineEnd::CrLf : line.end;
             break;
         }
     }

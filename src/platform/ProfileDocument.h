@@ -17,7 +17,7 @@ namespace quintar {
 //  - a value loses surrounding blanks, then one pair of matching quotes (' or ");
 //  - a value reads as at most ValueLimit characters.
 // Changing a value rewrites only that value's line; all other bytes stay as they were. New
-// lines end as the file's first line does (CR LF in a new file).
+// lines end as the file's first line does (CR LF in a new file, and after a lone CR).
 class ProfileDocument {
 public:
     static constexpr int ValueLimit = 2047;

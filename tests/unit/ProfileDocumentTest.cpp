@@ -129,11 +129,12 @@ TEST(ProfileDocument, NewLinesEndAsTheFileDoes) {
         QByteArray file, expected;
     };
     const Case cases[] = {
-        {"[S]\nA=1\n", "[S]\nA=1\nC=3\n"},             // written by hand on Linux
-        {"[S]\r\nA=1\r\n", "[S]\r\nA=1\r\nC=3\r\n"},   // as the companion writes
-        {"[S]\rA=1\rB=2", "[S]\rA=1\rB=2\rC=3\r"},     // lone CRs, no final line end
-        {"[S]\nA=1\r\nB=2", "[S]\nA=1\r\nB=2\nC=3\n"}, // mixed: the first line decides
-        {"", "[S]\r\nC=3\r\n"},                        // a new file: CR LF
+        {"[S]\nA=1\n", "[S]\nA=1\nC=3\n"},                 // written by hand on Linux
+        {"[S]\r\nA=1\r\n", "[S]\r\nA=1\r\nC=3\r\n"},       // as the companion writes
+        {"[S]\rA=1\rB=2", "[S]\rA=1\rB=2\r\nC=3\r\n"},     // lone CRs: CR LF, since a lone CR
+        {"[S]\rA=1\r\n\n[T]", "[S]\rA=1\r\nC=3\r\n\n[T]"}, // before an empty line would merge
+        {"[S]\nA=1\r\nB=2", "[S]\nA=1\r\nB=2\nC=3\n"},     // mixed: the first line decides
+        {"", "[S]\r\nC=3\r\n"},                            // a new file: CR LF
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
