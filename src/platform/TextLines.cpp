@@ -156,12 +156,14 @@ TextLine MakeTextLine(const QString& text, LineEnd end) {
 }
 
 QByteArray JoinTextLines(const TextLines& text) {
-    static const QString kEnds[] = {QString(), QStringLiteral("\r\n"), QStringLiteral("\n"),
-                                    QStringLiteral("\r")};
+    // The line ends in the file's encoding, by LineEnd.
+    const QByteArray ends[] = {QByteArray(), EncodeText(QStringLiteral("\r\n"), text.encoding),
+                               EncodeText(QStringLiteral("\n"), text.encoding),
+                               EncodeText(QStringLiteral("\r"), text.encoding)};
     QByteArray bytes = ByteOrderMark(text.encoding);
     for (const TextLine& line : text.lines) {
         bytes += line.raw.isNull() ? EncodeText(line.text, text.encoding) : line.raw;
-        bytes += EncodeText(kEnds[int(line.end)], text.encoding);
+        bytes += ends[int(line.end)];
     }
     bytes += text.trailing;
     return bytes;

@@ -1,6 +1,7 @@
 #include "UnplannedExit.h"
 
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace quintar {
@@ -14,7 +15,7 @@ struct LastStep {
 LastStep* g_lastStep = nullptr;
 
 void RunLastStep() {
-    LastStep* step = g_lastStep;
+    const std::unique_ptr<LastStep> step(g_lastStep);
     g_lastStep = nullptr;
     if (step && step->run && std::this_thread::get_id() == step->thread)
         step->run();

@@ -155,8 +155,7 @@ void ListMeterSkins(TSkinCatalogue& catalogue, TSkinInfo*& currentSkin,
         const QString document = ResolveSkinFile(folder + QStringLiteral("/skin.xml"));
         if (document.isEmpty())
             continue;
-        QString tooLarge;
-        if (!SkinDocumentPresent(document, &tooLarge)) {
+        if (const QString tooLarge = SkinDocumentSizeProblem(document); !tooLarge.isEmpty()) {
             AddToErrorLog(QStringLiteral("Error ScanMeterSkins: ") + tooLarge);
             continue;
         }
