@@ -20,6 +20,19 @@ QString NewGuid() {
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper().remove(u'-');
 }
 
+// Every screen's full bounds, in the system's order.
+QList<QRect> MonitorAreas() {
+    QList<QRect> monitors;
+    for (const QScreen* screen : QGuiApplication::screens())
+        monitors.append(screen->geometry());
+    return monitors;
+}
+
+QRect PrimaryArea() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->geometry() : QRect();
+}
+
 } // namespace
 
 TOSDImagesPro::TOSDImagesPro()
@@ -247,16 +260,16 @@ void TOSDImagesPro::ClearWindow() {
     PresentFrame(255, std::move(frame));
 }
 
+QRect TOSDImagesPro::PlacementArea() const {
+    return quintar::PlacementArea(FMonitor, MonitorAreas(), PrimaryArea());
+}
+
 void TOSDImagesPro::UpdatePosition() {
     if (!FUpdateWindowPosition && IsVisible())
         return;
-    QList<QRect> monitors;
-    for (const QScreen* screen : QGuiApplication::screens())
-        monitors.append(screen->geometry());
-    const QScreen* primary = QGuiApplication::primaryScreen();
     const QSize frame(Width(), Height());
-    const QPoint topLeft = PlaceWindow(FLocation, FExactLocation, FMonitor, monitors,
-                                       primary ? primary->geometry() : QRect(), frame);
+    const QPoint topLeft =
+        PlaceWindow(FLocation, FExactLocation, FMonitor, MonitorAreas(), PrimaryArea(), frame);
     if (FWindow)
         FWindow->Place(topLeft, frame);
     FUpdateWindowPosition = 0;

@@ -7,6 +7,7 @@
 #include "SkinImages.h"
 #include "TimerStateMachine.h"
 
+#include <QRect>
 #include <QString>
 #include <array>
 #include <memory>
@@ -161,6 +162,9 @@ public:
     // Keeps the window above others while set; applied to the window at once.
     LongBool StayOnTop() const { return FStayOnTop; }
     void SetStayOnTop(LongBool v);
+
+    // The screen the window is placed against: the one Monitor names, or the primary screen.
+    QRect PlacementArea() const;
 
     // Size of the display: the background's for images and the audio meter, the progress
     // size rounded to the nearest integer (ties to even) for the progress bar.

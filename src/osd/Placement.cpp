@@ -22,7 +22,7 @@ int Axis(int start, qint64 offset, int frame) {
 
 QPoint PlaceWindow(TOSDLocation location, TPointEx exact, int monitor, const QList<QRect>& monitors,
                    const QRect& primary, QSize frame) {
-    const QRect area = monitor >= 0 && monitor < monitors.size() ? monitors[monitor] : primary;
+    const QRect area = PlacementArea(monitor, monitors, primary);
     switch (location) {
     case olCenter:
         return {Axis(area.left(), Half(area.width()), frame.width()),
@@ -34,6 +34,20 @@ QPoint PlaceWindow(TOSDLocation location, TPointEx exact, int monitor, const QLi
         break;
     }
     return primary.topLeft();
+}
+
+QRect PlacementArea(int monitor, const QList<QRect>& monitors, const QRect& primary) {
+    return monitor >= 0 && monitor < monitors.size() ? monitors[monitor] : primary;
+}
+
+TPointEx CentrePercent(QPoint topLeft, QSize frame, const QRect& area) {
+    const auto axis = [](int at, int start, int extent, int size) {
+        if (size <= 0)
+            return 0.0;
+        return double(qint64(at) - start + Half(extent)) / size * 100.0;
+    };
+    return {axis(topLeft.x(), area.left(), frame.width(), area.width()),
+            axis(topLeft.y(), area.top(), frame.height(), area.height())};
 }
 
 } // namespace quintar

@@ -18,4 +18,13 @@ namespace quintar {
 QPoint PlaceWindow(TOSDLocation location, TPointEx exact, int monitor, const QList<QRect>& monitors,
                    const QRect& primary, QSize frame);
 
+// The display a window is placed against: monitors[monitor], or the primary screen when the
+// index is negative or out of range.
+QRect PlacementArea(int monitor, const QList<QRect>& monitors, const QRect& primary);
+
+// The inverse of olExact: where the centre of a window at topLeft lies, in percent of `area`
+// (half the frame taken as the placement takes it). Not bounded: a window off the area gives
+// values below 0 or above 100. An empty area gives 0.
+TPointEx CentrePercent(QPoint topLeft, QSize frame, const QRect& area);
+
 } // namespace quintar

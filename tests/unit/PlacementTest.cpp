@@ -57,3 +57,30 @@ TEST(Placement, ExtremeValuesSaturateInsteadOfOverflowing) {
     const QList<QRect> far{QRect(QPoint(Max - 10, Min + 10), QPoint(Max, Min + 109))};
     EXPECT_EQ(PlaceWindow(olCenter, {}, 0, far, primary, {-Max, Max}), QPoint(Max, Min));
 }
+
+TEST(Placement, ADraggedWindowsCentreInPercentOfItsDisplay) {
+    const QRect primary(0, 0, 1920, 1080), right(1920, 0, 1280, 1024);
+    struct Case {
+        QPoint topLeft;
+        QSize frame;
+        QRect area;
+        TPointEx expected;
+    };
+    const Case cases[] = {
+        {{860, 490}, {200, 100}, primary, {50.0, 50.0}},               // centre at (960, 540)
+        {{-150, 0}, {201, 101}, primary, {-50.0 / 19.2, 50.0 / 10.8}}, // half(201) = 100
+        {{1920 + 640 - 50, 512 - 25}, {100, 50}, right, {50.0, 50.0}},
+        {{0, 0}, {10, 10}, QRect(), {0.0, 0.0}}, // no display: no division by zero
+    };
+    for (const Case& c : cases) {
+        const TPointEx p = CentrePercent(c.topLeft, c.frame, c.area);
+        EXPECT_DOUBLE_EQ(p.X, c.expected.X);
+        EXPECT_DOUBLE_EQ(p.Y, c.expected.Y);
+    }
+    // Placing at a percentage and reading the place back gives that percentage again.
+    const QPoint placed =
+        PlaceWindow(olExact, {42.5, 85.0}, 1, {primary, right}, primary, {300, 80});
+    const TPointEx back = CentrePercent(placed, {300, 80}, right);
+    EXPECT_NEAR(back.X, 42.5, 0.05);
+    EXPECT_NEAR(back.Y, 85.0, 0.05);
+}
