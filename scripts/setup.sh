@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth x11-utils x11-xserver-utils xdotool openbox
   pulseaudio pulseaudio-utils dbus dbus-x11
-  fonts-dejavu-core sox
+  fonts-dejavu-core sox qt6-translations-l10n
 )
 
 missing=()

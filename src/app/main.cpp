@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <memory>
 
 using namespace quintar;
@@ -26,6 +29,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quintar-peakmeter"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The toolkit's own texts (the buttons of a question) in the user's language, as the
+    // system's message boxes show them.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
 
     // One copy per user session: the bus name of the main window, or a lock file where
     // there is no session bus. A second copy ends at once and quietly. Commands that come
