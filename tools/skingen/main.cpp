@@ -1,11 +1,15 @@
 // skingen OUT_DIR [DOC_IMAGES_DIR]
+// skingen --ui RESOURCE_DIR
 //
 // Draws every shipped meter skin into OUT_DIR (one folder per skin) and, when a second folder
 // is given, the pictures of the skin documentation: each skin's frame as the meter shows it.
-// The output depends on nothing but this code, so a re-run reproduces the committed files.
+// With --ui it draws the settings window's and the menu's artwork instead, with the resource
+// file that lists it. The output depends on nothing but this code, so a re-run reproduces
+// the committed files.
 
 #include "SkinFiles.h"
 #include "Skins.h"
+#include "UiArt.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -22,8 +26,18 @@ int main(int argc, char** argv) {
 
     const QStringList args = app.arguments();
     QTextStream err(stderr);
-    if (args.size() < 2 || args.size() > 3) {
-        err << "usage: skingen OUT_DIR [DOC_IMAGES_DIR]\n";
+    const bool ui = args.size() > 1 && args.at(1) == u"--ui";
+    if (ui && args.size() == 3) {
+        QString error;
+        if (!skingen::WriteUiArt(args.at(2), &error)) {
+            err << "skingen: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (args.size() < 2 || args.size() > 3 || ui) {
+        err << "usage: skingen OUT_DIR [DOC_IMAGES_DIR]\n"
+            << "       skingen --ui RESOURCE_DIR\n";
         return 2;
     }
     const QString outDir = args.at(1);
