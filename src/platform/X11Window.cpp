@@ -21,6 +21,75 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+xcb_window_t RootWindow(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&free)>;
+
+// A property of a window, read up to `longs` 32-bit values; null when the window or the
+// property does not exist. The error of a vanished window is taken here, so that it does
+// not reach Qt's error log.
+PropertyReply GetProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                          xcb_atom_t type, uint32_t longs) {
+    const auto cookie = xcb_get_property(c, 0, window, property, type, 0, longs);
+    xcb_generic_error_t* error = nullptr;
+    PropertyReply reply(xcb_get_property_reply(c, cookie, &error), &free);
+    free(error);
+    if (reply && (reply->type != type || reply->format != 32))
+        reply.reset();
+    return reply;
+}
+
+// A property that holds one window id, or 0.
+xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+    const PropertyReply reply = GetProperty(c, window, property, XCB_ATOM_WINDOW, 1);
+    if (!reply || xcb_get_property_value_length(reply.get()) < int(sizeof(xcb_window_t)))
+        return XCB_WINDOW_NONE;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// Whether the running window manager announces the feature in _NET_SUPPORTED.
+bool WindowManagerSupports(xcb_connection_t* c, xcb_atom_t feature) {
+    constexpr uint32_t MaxAtoms = 4096;
+    const PropertyReply reply =
+        GetProperty(c, RootWindow(c), Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, MaxAtoms);
+    if (!reply)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const auto count =
+        static_cast<size_t>(xcb_get_property_value_length(reply.get())) / sizeof(xcb_atom_t);
+    return std::find(atoms, atoms + count, feature) != atoms + count;
+}
+
+// The X server's current time: no user action can be later, so a window manager never takes
+// a request stamped with it for a stale one. The time comes with the event of a property
+// change; Qt reads the events of its own connection on a thread of its own, so the change is
+// made on a short-lived connection of ours. 0 (the "current time" placeholder) when that
+// connection fails.
+xcb_timestamp_t ServerTime() {
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> own(xcb_connect(nullptr, nullptr),
+                                                                     &xcb_disconnect);
+    xcb_connection_t* c = own.get();
+    if (xcb_connection_has_error(c))
+        return XCB_CURRENT_TIME;
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t events[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, RootWindow(c), -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, events);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(c);
+    // The window is ours alone, so its property change is the first event to come; a broken
+    // connection ends the wait with no event.
+    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+        const std::unique_ptr<xcb_generic_event_t, decltype(&free)> owned(event, &free);
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
+            return reinterpret_cast<const xcb_property_notify_event_t*>(event)->time;
+    }
+    return XCB_CURRENT_TIME;
+}
+
 } // namespace
 
 bool X11DisplayReachable() {
@@ -113,6 +182,40 @@ void RequestPosition(QWindow* window, int x, int y) {
     const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
     xcb_configure_window(c, static_cast<xcb_window_t>(window->winId()),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+}
+
+quint32 ActiveWindow() {
+    xcb_connection_t* c = X11Connection();
+    return c ? WindowProperty(c, RootWindow(c), Atom(c, "_NET_ACTIVE_WINDOW")) : 0;
+}
+
+quint32 TransientFor(quint32 window) {
+    xcb_connection_t* c = X11Connection();
+    return c && window ? WindowProperty(c, window, XCB_ATOM_WM_TRANSIENT_FOR) : 0;
+}
+
+void ActivateWindow(QWindow* window) {
+    xcb_connection_t* c = X11Connection();
+    if (!c || !window)
+        return;
+    const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
+    if (!window->handle() || !WindowManagerSupports(c, active)) {
+        window->requestActivate();
+        return;
+    }
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window->winId());
+    event.type = active;
+    event.data.data32[0] = 2; // from a pager: the user asked for it
+    event.data.data32[1] = ServerTime();
+    const QWindow* focus = QGuiApplication::focusWindow();
+    event.data.data32[2] = focus && focus->handle() ? static_cast<uint32_t>(focus->winId()) : 0;
+    xcb_send_event(c, 0, RootWindow(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
     xcb_flush(c);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 
 class QWindow;
 struct xcb_connection_t;
@@ -30,5 +31,19 @@ void SetInputTransparent(QWindow* window, bool on);
 // Asks for the window's top-left corner to be there, in root coordinates, even when the
 // toolkit believes it is there already.
 void RequestPosition(QWindow* window, int x, int y);
+
+// The foreground window and its owner, as the window manager keeps them. Both give 0 when
+// there is none, the window does not exist, or the window system is not X11.
+
+// The window the window manager reports as active (_NET_ACTIVE_WINDOW on the root window).
+quint32 ActiveWindow();
+// The window `window` is transient for (WM_TRANSIENT_FOR): a dialog's or popup's owner.
+quint32 TransientFor(quint32 window);
+
+// Asks the window manager to activate the window and give it the focus, as a pager does
+// (_NET_ACTIVE_WINDOW from a pager, with the server's current time), so that focus-stealing
+// prevention lets it through. Without a window manager that supports this, Qt activates the
+// window itself. Nothing happens on other window systems.
+void ActivateWindow(QWindow* window);
 
 } // namespace quintar
