@@ -17,18 +17,18 @@ namespace {
 constexpr int MeterUpdateIntervalMs = 40;
 // How often a missing skin document is looked for: nothing can be shown until it is there.
 constexpr int MissingDocumentIntervalMs = 1000;
+// How often the meter's stay-on-top choice is applied again.
+constexpr int StayOnTopIntervalMs = 10000;
 
 } // namespace
 
 TFmMainPM::TFmMainPM()
     : startSkin_(std::make_unique<TSkinInfo>()), CurrentSkin(startSkin_.get()),
-      meterSkin_(CurrentSkin), FormLangRes1(this), LBottomVersion(this) {
-    setObjectName(QStringLiteral("FmMainPM"));
-    setWindowTitle(QStringLiteral("Quintar Peak Meter - Настройки"));
-    LBottomVersion.setObjectName(QStringLiteral("LBottomVersion"));
-    actnStayOnTop.setObjectName(QStringLiteral("actnStayOnTop"));
-    actnStayOnTop.setCheckable(true);
-    actnStayOnTop.setText(QStringLiteral("По верх всех окон"));
+      meterSkin_(CurrentSkin), FormLangRes1(this),
+      skinDelegate_(catalogue_, settings_, CurrentSkin), CBScreenList(settings_), actnApply(this),
+      actnCancel(this), actnStayOnTop(this), actnShowSettings(this), actnClose(this),
+      PMPeakMeter(&actnShowSettings, &actnStayOnTop, &actnClose) {
+    CreateControls();
 
     // How the window's language file is used; the file name comes from the settings.
     FormLangRes1.SetFileName(QStringLiteral("Russian.lng"));
@@ -47,11 +47,14 @@ TFmMainPM::TFmMainPM()
     // would stutter.
     TimerAudioMeter.setTimerType(Qt::PreciseTimer);
     QObject::connect(&TimerAudioMeter, &QTimer::timeout, this, [this] { UpdateMeter(); });
+    TimerStayOnTop.setInterval(StayOnTopIntervalMs);
+    QObject::connect(&TimerStayOnTop, &QTimer::timeout, this, [this] { TimerStayOnTopTimer(); });
     FormCreate();
 }
 
 TFmMainPM::~TFmMainPM() {
     TimerAudioMeter.stop();
+    TimerStayOnTop.stop();
     try {
         SaveSettings(settings_, *CurrentSkin);
     } catch (const std::exception&) {
@@ -60,13 +63,6 @@ TFmMainPM::~TFmMainPM() {
     cycle_.reset();
     AudioMeter.reset();
     peakSource_.reset();
-}
-
-LngOwner TFmMainPM::LanguageTable() {
-    LngOwner owner = BindWindow(this);
-    owner.components.append(BindComponent(&LBottomVersion));
-    owner.components.append(BindComponent(&actnStayOnTop));
-    return owner;
 }
 
 void TFmMainPM::ShowError(const QString& message) {
@@ -86,17 +82,33 @@ void TFmMainPM::ShowError(const QString& message) {
 
 void TFmMainPM::OpenLanguage() {
     FormLangRes1.SetFileName(settings_.LangFileName);
-    FormLangRes1.Open();
+    try {
+        FormLangRes1.Open();
+    } catch (...) {
+        PlaceControls(); // what the read pass set before the failure still fits
+        throw;
+    }
+    PlaceControls();
 }
 
 void TFmMainPM::FormCreate() {
     try {
+        ScaleForDpi();
         AudioMeter = std::make_unique<TOSDImagesPro>();
+        AudioMeter->SetOnMove([this](int x, int y) { AudioMeterMove(x, y); });
+        AudioMeter->SetOnMouseDblClick(
+            [this](TOSDImagesPro* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                   int x, int y) { AudioMeterMouseDblClick(sender, button, shift, x, y); });
+        AudioMeter->SetPopupMenu(&PMPeakMeter);
+        AudioMeter->SetOnContextPopup([this](TOSDImagesPro* sender, QPoint at, bool& handled) {
+            AudioMeterContextMenu(sender, at, handled);
+        });
         AudioMeter->Start();
         LoadSettings(settings_, *CurrentSkin);
         ScanMeterSkins(catalogue_, CurrentSkin, ProgramFolder());
         ChooseMeterSkin();
         actnStayOnTop.setChecked(settings_.StayOnTop);
+        TimerStayOnTop.start();
         peakSource_ = CreatePeakLevelSource();
         peakSource_->Open();
         cycle_ = std::make_unique<MeterUpdateCycle>(peakSource_.get(), *AudioMeter, settings_,
@@ -104,6 +116,7 @@ void TFmMainPM::FormCreate() {
         OpenLanguage();
         LoadMessageStrings(settings_.LangFileName, settings_.MessageStrings);
         LBottomVersion.setText(QStringLiteral("version ") + GetAppVersion());
+        LBottomVersion.adjustSize();
         TimerAudioMeter.start();
         startupCompleted_ = true;
     } catch (const std::exception& e) {
@@ -192,14 +205,21 @@ void TFmMainPM::Reload() {
     OpenLanguage();
     LoadMessageStrings(settings_.LangFileName, settings_.MessageStrings);
     WakeMeter();
+    actnApplyUpdate(); // the controls stay as they are, the settings they compare with changed
 }
 
 void TFmMainPM::HandleWindowCommand(quint32 command) {
     try {
         switch (command & 0xFFFF) {
+        case CmdShowSettings:
+            actnShowSettings.trigger();
+            break;
+        case CmdStayOnTop:
+            actnStayOnTop.trigger();
+            break;
         case CmdCloseFromMenu:
         case CmdClose:
-            actnCloseExecute();
+            actnClose.trigger();
             break;
         case CmdReload:
             Reload();

@@ -1,17 +1,29 @@
 #pragma once
 
+#include "FramedPanel.h"
+#include "ListDrawing.h"
+#include "ListItemHeights.h"
 #include "LngINISupp.h"
+#include "MeterMenu.h"
 #include "MeterUpdate.h"
 #include "OSDImagesPro.h"
 #include "PeakLevelSource.h"
+#include "ScreenList.h"
 #include "Settings.h"
+#include "SettingsEdits.h"
 #include "SkinCatalogue.h"
 #include "SkinInfo.h"
+#include "SkinListDelegate.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QHash>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -24,8 +36,10 @@ namespace quintar {
 // also be appended to every window title, the meter's included.)
 inline const QString ApplicationTitle = QStringLiteral("Quintar Peak Meter");
 
-// Window command identifiers the program answers.
+// Window command identifiers the program answers. The meter's menu sends 1124 + the chosen
+// item's position (1124 when nothing was chosen).
 enum WindowCommand : quint32 {
+    CmdMenuNothing = 1124,
     CmdShowSettings = 1125,
     CmdStayOnTop = 1126,
     CmdCloseFromMenu = 1128,
@@ -33,9 +47,10 @@ enum WindowCommand : quint32 {
     CmdReload = 1132,
 };
 
-// The program's main window object, hidden most of the time, and the owner of its state:
-// the settings, the skin catalogue and current skin, the meter, the peak source and the
-// 40 ms update timer.
+// The program's main window object and the owner of its state: the settings, the skin
+// catalogue and current skin, the meter, the peak source and the 40 ms update timer. As a
+// window it is the settings window, hidden most of the time: the installed skins with their
+// previews, the display, position and transparency of the meter.
 class TFmMainPM : public QWidget {
 public:
     // Runs the start-up sequence (FormCreate). A step that fails shows its error and ends
@@ -60,10 +75,24 @@ public:
 
     bool StartupCompleted() const { return startupCompleted_; }
 
+    // Whether the controls hold choices not yet applied.
+    bool HasChanges() const;
+
+    // The meter's callbacks: a move of the meter window (its new top-left corner), a
+    // right-click on it (the menu; `Handled` stays false), the middle button (nothing).
+    void AudioMeterMove(int X, int Y);
+    void AudioMeterContextMenu(TOSDImagesPro* Sender, QPoint MousePos, bool& Handled);
+    void AudioMeterMouseDblClick(TOSDImagesPro* Sender, Qt::MouseButton Button,
+                                 Qt::KeyboardModifiers Shift, int X, int Y);
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override; // FormClose
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override; // FormPaint
 
 private:
+    // Start-up, the meter and commands.
     void FormCreate();
     // One tick of TimerAudioMeter. While the peak source has nothing new to give, the timer
     // rests until the source wakes it; WakeMeter brings it back after anything else that
@@ -80,7 +109,31 @@ private:
     bool SaveOrLog();
     void ShowError(const QString& message);
     void OpenLanguage();
+    void TimerStayOnTopTimer();
+
+    // The window's controls, their places and texts.
+    void CreateControls();
+    void CreateActions();
+    void PlaceControls();
+    void ScaleForDpi();
     LngOwner LanguageTable();
+
+    // The actions' handlers; a checkable action's tick is already inverted when its
+    // handler runs.
+    void actnApplyExecute();
+    void actnCancelExecute();
+    void actnShowSettingsExecute();
+    void actnStayOnTopExecute();
+
+    // The settings window's handlers.
+    void FormShow();
+    void CBMeterInScreenCenterClick();
+    void actnApplyUpdate();
+    void LBMeterSkinsDblClick();
+    SettingsEdits Edits() const;
+    TSkinInfo* SelectedSkin() const;
+    void SelectSkin(int row);
+    QString CloseQuestion() const;
 
     PeakMeterSettings settings_;
     std::unique_ptr<TSkinInfo> startSkin_; // the current skin while no listed one has its name
@@ -92,9 +145,43 @@ private:
     LongBool MeterImagesLoaded = 0;
     std::unique_ptr<MeterUpdateCycle> cycle_;
     QTimer TimerAudioMeter;
+    QTimer TimerStayOnTop;
     TLngINISupp FormLangRes1;
-    QAction actnStayOnTop;
+    bool ApplyInProgress = false;
+
+    // Controls, in the order the language file lists them.
+    FramedPanel PMeterSkins;
+    QListView LBMeterSkins;
+    SkinListDelegate skinDelegate_;
+    QLabel Image27;
+    QLabel XiPanel4;
+    QLabel LShowOnScreenNumber;
+    ScreenList CBScreenList;
+    QLabel LOSDTransparent;
+    QSpinBox SEMeterTransparent;
+    QLabel LPercent3;
+    QCheckBox CBMeterInScreenCenter;
+    QLabel LOSDLeft;
+    QDoubleSpinBox SEMeterPosX;
+    QLabel LPercent1;
+    QLabel LOSDTop;
+    QDoubleSpinBox SEMeterPosY;
+    QLabel LPercent2;
+    QLabel IBottom;
+    QLabel ILogo;
     QLabel LBottomVersion;
+    QPushButton SBApply;
+    QPushButton SBClose;
+
+    QAction actnApply;
+    QAction actnCancel;
+    QAction actnStayOnTop;
+    QAction actnShowSettings;
+    QAction actnClose;
+    PeakMeterMenu PMPeakMeter;
+    QPixmap PngILMenu16;
+    QPixmap PngILMenu24;
+
     QHash<QString, QPointer<QMessageBox>> errorBoxes_; // one open box per message
     bool ReallyClosing = false;
     bool ended_ = false;
