@@ -274,7 +274,13 @@ void TFmMainPM::SaveForSession() {
 }
 
 void TFmMainPM::closeEvent(QCloseEvent* event) {
-    if (ReallyClosing && !ended_) {
+    // The program is ending: the toolkit's quit asks every open window to close, and one
+    // that refused would cancel the quit.
+    if (ended_) {
+        event->accept();
+        return;
+    }
+    if (ReallyClosing) {
         try {
             SaveSettings(settings_, *CurrentSkin);
         } catch (const std::exception& e) {
@@ -291,8 +297,7 @@ void TFmMainPM::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    if (!ended_)
-        hide();
+    hide();
     TrimWorkingSet();
 }
 

@@ -394,3 +394,18 @@ TEST_F(SettingsWindowTest, WindowCommands) {
     EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>("SEMeterPosX").value(), 25);
     EXPECT_FALSE(w.HasChanges());
 }
+
+TEST_F(SettingsWindowTest, TheSessionsEndEndsTheProgramWhileTheWindowIsOpen) {
+    WriteConfig("SkinName=Alpha\r\nPositionX=50");
+    TFmMainPM& w = Shown();
+    Child<QDoubleSpinBox>("SEMeterPosX").setValue(60); // unapplied: no question now
+    bool stuck = false;
+    QTimer::singleShot(0, &w, [&w] { w.EndSession(); });
+    QTimer::singleShot(10000, [&stuck] {
+        stuck = true;
+        QApplication::exit(1);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(stuck);
+    EXPECT_TRUE(Config().contains(QLatin1String("PositionX=50")));
+}
