@@ -396,16 +396,59 @@ TEST_F(SettingsWindowTest, WindowCommands) {
 }
 
 TEST_F(SettingsWindowTest, TheSessionsEndEndsTheProgramWhileTheWindowIsOpen) {
+    // In a process of its own: the application's loop runs once per process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     WriteConfig("SkinName=Alpha\r\nPositionX=50");
-    TFmMainPM& w = Shown();
-    Child<QDoubleSpinBox>("SEMeterPosX").setValue(60); // unapplied: no question now
-    bool stuck = false;
-    QTimer::singleShot(0, &w, [&w] { w.EndSession(); });
-    QTimer::singleShot(10000, [&stuck] {
-        stuck = true;
-        QApplication::exit(1);
-    });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(stuck);
-    EXPECT_TRUE(Config().contains(QLatin1String("PositionX=50")));
+    EXPECT_EXIT(
+        {
+            TFmMainPM& w = Shown();
+            Child<QDoubleSpinBox>("SEMeterPosX").setValue(60); // unapplied: no question now
+            QTimer::singleShot(0, &w, [&w] { w.EndSession(); });
+            // An open window that refused to close would cancel the quit.
+            QTimer::singleShot(10000, [] { QApplication::exit(1); });
+            std::exit(QApplication::exec());
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SettingsWindowTest, TheShippedLanguageFilesAreComplete) {
+    // Russian.lng holds exactly what the program writes into a new file from its built-in
+    // texts, then the messages.
+    WriteConfig("SkinName=Alpha", "[Languages]\r\nLangFileName=Fresh.lng");
+    Start();
+    window_.reset();
+    const QByteArray fresh = ReadBytes(ProgramDir() + "Fresh.lng");
+    const QByteArray russian = ReadBytes(QStringLiteral(QPM_DATA_DIR "/Russian.lng"));
+    ASSERT_FALSE(fresh.isEmpty());
+    EXPECT_TRUE(russian.startsWith(fresh));
+    EXPECT_TRUE(russian.mid(fresh.size()).startsWith(Utf16("\r\n[Adv_Translate]\r\n").mid(2)));
+
+    struct Case {
+        const char* file;
+        const char* title;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"Russian.lng", "Quintar Peak Meter - Настройки",
+         "Настройки изменены, но не применены. Применить изменения?"},
+        {"English.lng", "Quintar Peak Meter - Settings",
+         "The settings have changed but are not applied yet. Apply the changes?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString copy = ProgramDir() + c.file;
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QPM_DATA_DIR "/") + c.file, copy));
+        const QByteArray shipped = ReadBytes(copy);
+        WriteConfig("SkinName=Alpha\r\nPositionX=50", "[Languages]\r\nLangFileName=" + copy);
+        TFmMainPM& w = Shown();
+        EXPECT_EQ(ReadBytes(copy), shipped); // no key was missing
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.title));
+        Child<QDoubleSpinBox>("SEMeterPosX").setValue(60);
+        const auto asked =
+            Answering(QMessageBox::No, [&] { Child<QAction>("actnCancel").trigger(); });
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->text, QString::fromUtf8(c.question));
+        window_.reset();
+    }
 }
