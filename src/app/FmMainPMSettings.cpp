@@ -195,7 +195,9 @@ void TFmMainPM::LBMeterSkinsDblClick() {
 }
 
 bool TFmMainPM::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LBMeterSkins.viewport() && event->type() == QEvent::MouseButtonDblClick &&
+    // The event's type first: while the list is being destroyed its viewport still sends
+    // events here, and the list can no longer be asked for its viewport.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == LBMeterSkins.viewport() &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The first click of the two has selected the entry under the pointer.
         LBMeterSkinsDblClick();
