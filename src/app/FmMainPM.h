@@ -149,10 +149,10 @@ private:
     TLngINISupp FormLangRes1;
     bool ApplyInProgress = false;
 
+    SkinListDelegate skinDelegate_; // before the list that paints with it
     // Controls, in the order the language file lists them.
     FramedPanel PMeterSkins;
     QListView LBMeterSkins;
-    SkinListDelegate skinDelegate_;
     QLabel Image27;
     QLabel XiPanel4;
     QLabel LShowOnScreenNumber;
