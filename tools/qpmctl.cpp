@@ -20,7 +20,8 @@ const char kUsage[] =
     "  render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A | --transparency P]\n"
     "                                 draw a skin's meter frame into a PNG\n"
     "  send ID                        send a window command to the running program\n"
-    "  screenshot FILE                save the screen as a PNG\n";
+    "  screenshot FILE [--area X,Y,W,H]\n"
+    "                                 save the screen, or that part of it, as a PNG\n";
 
 // The toolkit's note that it picked a runtime folder of its own is not for this tool's
 // users; everything else goes through.
