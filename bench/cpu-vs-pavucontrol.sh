@@ -5,10 +5,18 @@
 # whose sound server lets an idle device sleep after 5 s (module-suspend-on-idle, loaded by
 # every desktop's default configuration), and once with a player that keeps the device
 # awake streaming digital silence. CPU time is counted over SECONDS of steady running, after
-# five seconds in which each program starts.
-# Usage: bench/cpu-vs-pavucontrol.sh [SECONDS]   (default 30; needs root or sudo for apt)
+# five seconds in which each program starts. With --open-settings, each run of Quintar Peak
+# Meter first opens its settings window (window command 1125) and closes it (Escape), so that
+# the figures are those of a meter whose window has been open and is hidden again.
+# Usage: bench/cpu-vs-pavucontrol.sh [--open-settings] [SECONDS]
+#        (default 30 seconds; needs root or sudo for apt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+open_settings=0
+if [ "${1:-}" = "--open-settings" ]; then
+  open_settings=1
+  shift
+fi
 seconds="${1:-30}"
 
 command -v pavucontrol >/dev/null || {
@@ -16,11 +24,13 @@ command -v pavucontrol >/dev/null || {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends pavucontrol >/dev/null
 }
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --target quintar-peakmeter >/dev/null
+cmake --build build-bench --target quintar-peakmeter qpmctl >/dev/null
 
 exec bash scripts/test-services.sh bash -c '
 set -euo pipefail
 seconds='"$seconds"'
+open_settings='"$open_settings"'
+qpmctl="$PWD/build-bench/bin/qpmctl"
 work="$QPM_TEST_RUNTIME/bench"
 mkdir -p "$work/program" "$work/config"
 cp build-bench/bin/quintar-peakmeter "$work/program/"
@@ -37,6 +47,7 @@ measure() { # name command...
   local name="$1"; shift
   "$@" >/dev/null 2>&1 &
   local pid=$!
+  if [ "$name" != pavucontrol ] && [ "$open_settings" = 1 ]; then settings_once; fi
   sleep 5
   local before cpu hwm
   before=$(cpu_of "$pid")
@@ -45,6 +56,27 @@ measure() { # name command...
   hwm=$(awk "/VmHWM/ { print \$2 }" "/proc/$pid/status")
   kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
   echo "$name $cpu $hwm"
+}
+
+# Opens the settings window of the running program and closes it again, as a user would.
+settings_once() {
+  local title="^Quintar Peak Meter - "
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^Quintar OSD Window\$" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  "$qpmctl" send 1125
+  for _ in $(seq 100); do
+    xdotool getactivewindow getwindowname 2>/dev/null | grep -q "$title" && break
+    sleep 0.1
+  done
+  xdotool key Escape
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "the settings window did not open and close" >&2
+  exit 1
 }
 
 pactl load-module module-suspend-on-idle >/dev/null
@@ -71,6 +103,7 @@ play vol 0
 read -r _ acpu _ < <(cd "$work" && measure awake "$work/program/quintar-peakmeter")
 stop_playing
 
+[ "$open_settings" = 0 ] || echo "each run of quintar-peakmeter opened and closed its settings window first"
 awk -v s="$seconds" -v qc="$qcpu" -v qm="$qmem" -v pc="$pcpu" -v pm="$pmem" -v sc="$scpu" -v ac="$acpu" "BEGIN {
   printf \"over %d s with the music-like signal:\\n\", s
   printf \"  quintar-peakmeter  CPU %7.3f s (%5.2f %% of a core)  peak memory %6d kB\\n\", qc, 100*qc/s, qm
