@@ -66,16 +66,18 @@ settings_once() {
     sleep 0.1
   done
   "$qpmctl" send 1125
+  local shown=0
   for _ in $(seq 100); do
-    xdotool getactivewindow getwindowname 2>/dev/null | grep -q "$title" && break
+    xdotool getactivewindow getwindowname 2>/dev/null | grep -q "$title" && { shown=1; break; }
     sleep 0.1
   done
+  [ "$shown" = 1 ] || { echo "the settings window did not open" >&2; exit 1; }
   xdotool key Escape
   for _ in $(seq 100); do
     xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
-  echo "the settings window did not open and close" >&2
+  echo "the settings window did not close" >&2
   exit 1
 }
 
