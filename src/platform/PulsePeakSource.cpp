@@ -101,13 +101,14 @@ bool PulsePeakSource::Quiet() const {
 
 void PulsePeakSource::WakeWhenActive(std::function<void()> wake) {
     wake_ = std::move(wake);
+    restedStreaming_ = Streaming();
     AfterPump();
 }
 
 void PulsePeakSource::AfterPump() {
     if (!wake_)
         return;
-    if (Quiet()) {
+    if (Quiet() && Streaming() == restedStreaming_) {
         Watch();
         return;
     }
