@@ -4,7 +4,6 @@
 #include "FmMainPM.h"
 
 #include "ErrorLog.h"
-#include "SettingsFolder.h"
 #include "TrimWorkingSet.h"
 
 #include <QGuiApplication>
@@ -187,8 +186,8 @@ void TFmMainPM::LBMeterSkinsDblClick() {
     WakeMeter();
     actnApplyUpdate();
     try {
-        WriteIniString(GetSettingsFolder() + QStringLiteral("CONFIG.INI"),
-                       QStringLiteral("PeakMeter"), QStringLiteral("SkinName"), CurrentSkin->Name);
+        WriteIniString(ConfigFilePath(), QStringLiteral("PeakMeter"), QStringLiteral("SkinName"),
+                       CurrentSkin->Name);
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     }

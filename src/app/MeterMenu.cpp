@@ -160,6 +160,9 @@ int PeakMeterMenu::Track(QPoint globalPos, const MenuBitmaps& bitmaps) {
     QIcon logo;
     logo.addPixmap(bitmaps.plain, QIcon::Normal, QIcon::Off);
     logo.addPixmap(bitmaps.checked, QIcon::Normal, QIcon::On);
+    // Highlighted, the item shows the logo on the highlight rather than on a square of the
+    // menu's colour: the checked bitmap is exactly that.
+    logo.addPixmap(bitmaps.checked, QIcon::Active, QIcon::Off);
     MIShowSettings->setIcon(logo);
     tracking_ = true;
     // Whatever happens, the bitmaps go with the menu closed: the next right-click brings new

@@ -50,9 +50,13 @@ void WriteIniString(const QString& fileName, const QString& section, const QStri
     IniFile(fileName).WriteString(section, key, value);
 }
 
+QString ConfigFilePath() {
+    return GetSettingsFolder() + kConfigFile;
+}
+
 void LoadSettings(PeakMeterSettings& s, TSkinInfo& currentSkin, const QLocale& locale) {
     // One reading of the file for all the values.
-    const IniFile ini(GetSettingsFolder() + kConfigFile, locale);
+    const IniFile ini(ConfigFilePath(), locale);
     if (!ini.ReadProblem().isEmpty())
         AddToErrorLog(QStringLiteral("Error LoadSettings: ") + ini.ReadProblem());
     currentSkin.Name = ini.ReadString(kPeakMeter, u"SkinName", DefaultSkinName);
@@ -69,7 +73,7 @@ void LoadSettings(PeakMeterSettings& s, TSkinInfo& currentSkin, const QLocale& l
 }
 
 void SaveSettings(const PeakMeterSettings& s, const TSkinInfo& currentSkin, const QLocale& locale) {
-    const QString fileName = GetSettingsFolder() + kConfigFile;
+    const QString fileName = ConfigFilePath();
     WriteIniHeader(fileName);
     // One document, saved once: the file is replaced whole or not at all.
     std::optional<ProfileDocument> document = OpenProfileDocument(fileName);

@@ -35,6 +35,10 @@ void WriteIniHeader(const QString& fileName);
 void WriteIniString(const QString& fileName, const QString& section, const QString& key,
                     const QString& value);
 
+// Config.ini in the settings folder, under the name the program gives the file it creates
+// (an existing file is found in any letter case). Throws Error as GetSettingsFolder does.
+QString ConfigFilePath();
+
 // Reads every setting from Config.ini in the settings folder (the file is never created),
 // reading the file once; the skin name goes to `currentSkin`. Positions are held to 0–100.
 // A file that is there but cannot be read gives the defaults and a line in the error log.

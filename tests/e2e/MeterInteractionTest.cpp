@@ -261,3 +261,39 @@ TEST_F(MeterInteractionTest, TheReloadCommandMovesTheMeterAndTranslatesTheOpenWi
         [] { return WindowsNamed(QStringLiteral("Quintar Peak Meter - Settings")) == 1; }, 5000));
     EXPECT_EQ(WindowsNamed(SettingsTitle), 0);
 }
+
+TEST_F(MeterInteractionTest, TheStoredStayOnTopReachesTheMeterAtTheFirstSlowTick) {
+    WriteConfig("[PeakMeter]\r\nStayOnTop=0\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartShowingMeter());
+    const QString meter = MeterWindow();
+    ASSERT_FALSE(meter.isEmpty());
+    // Created above the others; the choice is applied again every 10 seconds.
+    EXPECT_TRUE(KeptAbove(meter));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !KeptAbove(meter); }, 15000));
+}
+
+TEST_F(MeterInteractionTest, ADoubleClickedSkinShowsAtOnceWhileTheDeviceSleeps) {
+    ASSERT_EQ(SuspendSink(true), 0); // the meter rests until something changes what it shows
+    struct Wake {
+        ~Wake() { SuspendSink(false); }
+    } wake;
+    ASSERT_NO_FATAL_FAILURE(StartShowingMeter());
+    const QPoint topLeft = WindowGeometry(MeterWindow()).topLeft();
+    EXPECT_EQ(Qpmctl({"send", "1125"}), 0);
+    QSet<QString> windows;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            windows = VisibleWindows({"--name", "^Quintar Peak Meter - "});
+            return windows.size() == 1;
+        },
+        5000));
+    // "Studio LED" is the third entry of the list: rows of 54 pixels below the list's frame
+    // at (6, 8).
+    const QPoint entry(200, 8 + 1 + 2 * 54 + 27);
+    Xdotool({"mousemove", "--window", *windows.begin(), QString::number(entry.x()),
+             QString::number(entry.y()), "click", "--repeat", "2", "--delay", "80", "1"});
+    // The new skin keeps the meter's top-left corner until the meter is placed again.
+    const QImage studio = Expected(0, 0, QStringLiteral("Studio LED"));
+    EXPECT_TRUE(MeterShows(studio, topLeft + QPoint(studio.width() / 2, studio.height() / 2)));
+    EXPECT_TRUE(ConfigText().contains("\r\nSkinName=Studio LED\r\n")) << ConfigText().toStdString();
+}
