@@ -5,7 +5,12 @@
 #include "RegularFile.h"
 #include "TextLines.h"
 
+#include "Locations.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <unistd.h>
 
 namespace quintar {
 
@@ -70,9 +75,27 @@ void AppendErrorLogLine(const QString& path, const QString& message, const QDate
     }
 }
 
+QString ChooseErrorLogPath(const QString& workingFolder, bool workingFolderWritable,
+                           const QString& home, const QString& stateFolder) {
+    const QString name = QStringLiteral("Errors.log");
+    const bool inHome = !home.isEmpty() && workingFolder == home;
+    if (!workingFolder.isEmpty() && workingFolderWritable && !inHome)
+        return name;
+    return stateFolder + name;
+}
+
+QString ErrorLogPath() {
+    const QString working = QFileInfo(QStringLiteral(".")).canonicalFilePath();
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    const bool writable = !working.isEmpty() && ::access(".", W_OK) == 0;
+    const QString path = ChooseErrorLogPath(working, writable, home, UserStateFolder());
+    if (path != u"Errors.log")
+        QDir().mkpath(QFileInfo(path).path());
+    return path;
+}
+
 void AddToErrorLog(const QString& message) {
-    AppendErrorLogLine(QStringLiteral("Errors.log"), message, QDateTime::currentDateTime(),
-                       QLocale::system());
+    AppendErrorLogLine(ErrorLogPath(), message, QDateTime::currentDateTime(), QLocale::system());
 }
 
 } // namespace quintar

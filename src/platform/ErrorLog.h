@@ -6,9 +6,18 @@
 
 namespace quintar {
 
-// Appends "<date> <time> <message>" to Errors.log in the working directory. Never throws;
-// a line that cannot be written is dropped.
+// Appends "<date> <time> <message>" to ErrorLogPath(). Never throws; a line that cannot be
+// written is dropped.
 void AddToErrorLog(const QString& message);
+
+// Where the log goes: Errors.log in the working directory, as a program started from a
+// terminal expects. A program started from the menu or with the session works in the home
+// folder, which is no place for a log; there, and where the working directory cannot be
+// written, it goes to the per-user state folder (created when needed).
+QString ErrorLogPath();
+// The choice itself: `workingFolder` and `home` as canonical paths (empty when unknown).
+QString ChooseErrorLogPath(const QString& workingFolder, bool workingFolderWritable,
+                           const QString& home, const QString& stateFolder);
 
 // The same for a given file and moment. A file of more than MaxErrorLogLines lines, or of
 // more than MaxErrorLogBytes, is emptied before the line is appended; every line is cut to

@@ -68,4 +68,9 @@ QString UserDataFolder() {
            QStringLiteral("/quintar-peakmeter/");
 }
 
+QString UserStateFolder() {
+    return XdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state")) +
+           QStringLiteral("/quintar-peakmeter/");
+}
+
 } // namespace quintar

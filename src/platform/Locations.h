@@ -26,6 +26,10 @@ QString MachineSettingsFile();
 // $XDG_DATA_HOME/quintar-peakmeter/, else ~/.local/share/quintar-peakmeter/.
 QString UserDataFolder();
 
+// Per-user state folder of this program with a trailing separator (not created):
+// $XDG_STATE_HOME/quintar-peakmeter/, else ~/.local/state/quintar-peakmeter/.
+QString UserStateFolder();
+
 QString WithTrailingSeparator(const QString& folder);
 
 } // namespace quintar

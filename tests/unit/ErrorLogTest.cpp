@@ -88,6 +88,29 @@ TEST_F(ErrorLogTest, AnUnwritableLogDropsTheLineSilently) {
     EXPECT_TRUE(QFileInfo(Log()).isDir());
 }
 
+TEST_F(ErrorLogTest, StartedInTheHomeFolderTheLogGoesToTheStateFolder) {
+    struct Case {
+        const char* working;
+        bool writable;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/home/ann/music", true, "Errors.log"},     // run from a terminal there
+        {"/home/ann", true, "/st/qpm/Errors.log"},   // from the menu or the session
+        {"/usr/share", false, "/st/qpm/Errors.log"}, // nowhere to write
+        {"", true, "/st/qpm/Errors.log"},            // a working folder that is gone
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseErrorLogPath(c.working, c.writable, "/home/ann", "/st/qpm/"), c.expected)
+            << c.working;
+
+    qputenv("HOME", Path("cwd").toUtf8());
+    AddToErrorLog("Error Test: from the menu");
+    EXPECT_FALSE(QFile::exists(Log()));
+    EXPECT_TRUE(ReadBytes(Path("state/quintar-peakmeter/Errors.log"))
+                    .endsWith(" Error Test: from the menu\r\n"));
+}
+
 TEST(AppVersion, ComesFromTheBuild) {
     EXPECT_EQ(GetAppVersion(), QStringLiteral(QPM_TEST_VERSION));
 }

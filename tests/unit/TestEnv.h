@@ -35,14 +35,16 @@ public:
 protected:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
-        for (const char* sub : {"program", "config", "etc", "data", "cwd"})
+        for (const char* sub : {"program", "config", "etc", "data", "state", "cwd"})
             ASSERT_TRUE(QDir(root_.path()).mkpath(sub));
         savedCwd_ = QDir::currentPath();
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME"})
+        for (const char* name :
+             {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_STATE_HOME", "HOME"})
             saved_.append({name, qgetenv(name)});
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         qputenv("XDG_CONFIG_DIRS", Path("etc").toUtf8());
         qputenv("XDG_DATA_HOME", Path("data").toUtf8());
+        qputenv("XDG_STATE_HOME", Path("state").toUtf8());
         QDir::setCurrent(Path("cwd"));
         SetProgramFolder(Path("program"));
     }
