@@ -130,6 +130,7 @@ private:
     void CBMeterInScreenCenterClick();
     void actnApplyUpdate();
     void LBMeterSkinsDblClick();
+    void CBStartWithSessionClick(bool on);
     SettingsEdits Edits() const;
     TSkinInfo* SelectedSkin() const;
     void SelectSkin(int row);
@@ -172,6 +173,7 @@ private:
     QLabel LBottomVersion;
     QPushButton SBApply;
     QPushButton SBClose;
+    QCheckBox CBStartWithSession; // acts at once, outside Apply
 
     QAction actnApply;
     QAction actnCancel;

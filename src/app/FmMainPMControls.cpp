@@ -84,6 +84,7 @@ void TFmMainPM::CreateControls() {
     name(LBottomVersion, "LBottomVersion");
     name(SBApply, "SBApply");
     name(SBClose, "SBClose");
+    name(CBStartWithSession, "CBStartWithSession");
 
     for (QWidget* child : std::initializer_list<QWidget*>{&PMeterSkins,
                                                           &Image27,
@@ -104,7 +105,8 @@ void TFmMainPM::CreateControls() {
                                                           &ILogo,
                                                           &LBottomVersion,
                                                           &SBApply,
-                                                          &SBClose})
+                                                          &SBClose,
+                                                          &CBStartWithSession})
         child->setParent(this);
 
     PMeterSkins.SetContent(&LBMeterSkins);
@@ -149,6 +151,7 @@ void TFmMainPM::CreateControls() {
     LBottomVersion.setPalette(grey);
     SBApply.setIcon(ButtonIcon(QStringLiteral("apply")));
     SBClose.setIcon(ButtonIcon(QStringLiteral("close")));
+    CBStartWithSession.setText(QStringLiteral("Запускать вместе с сеансом"));
     SBApply.setAutoDefault(false);
     SBClose.setAutoDefault(false);
 
@@ -170,6 +173,9 @@ void TFmMainPM::CreateControls() {
                      [this] { actnApplyUpdate(); });
     QObject::connect(LBMeterSkins.selectionModel(), &QItemSelectionModel::currentChanged, this,
                      [this] { actnApplyUpdate(); });
+    // Only a click acts: the window sets the tick itself when it opens.
+    QObject::connect(&CBStartWithSession, &QCheckBox::clicked, this,
+                     [this](bool on) { CBStartWithSessionClick(on); });
     QObject::connect(&LBMeterSkins, &QWidget::customContextMenuRequested, this,
                      [this](QPoint at) { PMPeakMeter.popup(LBMeterSkins.mapToGlobal(at)); });
 
@@ -239,6 +245,8 @@ void TFmMainPM::PlaceControls() {
     placeLabel(LBottomVersion, 37, 401);
     place(SBApply, 304, 380, 90, 32);
     place(SBClose, 400, 380, 90, 32);
+    // In the bottom band, above the version and beside the logo.
+    place(CBStartWithSession, 37, 382, 262, 17);
     // Stacking: the band lies behind its title, the bottom band behind what stands on it.
     Image27.lower();
     IBottom.lower();
@@ -275,6 +283,7 @@ LngOwner TFmMainPM::LanguageTable() {
              &LBottomVersion,
              &SBApply,
              &SBClose,
+             &CBStartWithSession,
              &actnApply,
              &actnCancel,
              &actnStayOnTop,

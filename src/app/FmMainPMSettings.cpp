@@ -3,6 +3,7 @@
 
 #include "FmMainPM.h"
 
+#include "Autostart.h"
 #include "ErrorLog.h"
 #include "TrimWorkingSet.h"
 
@@ -49,6 +50,7 @@ void TFmMainPM::FormShow() {
     SEMeterPosY.setValue(settings_.PositionY);
     SEMeterTransparent.setValue(settings_.MeterTransparent);
     actnStayOnTop.setChecked(settings_.StayOnTop);
+    CBStartWithSession.setChecked(AutostartEnabled());
     CBScreenList.Rebuild();
     // An index past the list (a display that is gone) selects nothing.
     CBScreenList.setCurrentIndex(
@@ -189,6 +191,15 @@ void TFmMainPM::LBMeterSkinsDblClick() {
         WriteIniString(ConfigFilePath(), QStringLiteral("PeakMeter"), QStringLiteral("SkinName"),
                        CurrentSkin->Name);
     } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFmMainPM::CBStartWithSessionClick(bool on) {
+    try {
+        SetAutostart(on, QCoreApplication::applicationFilePath());
+    } catch (const std::exception& e) {
+        CBStartWithSession.setChecked(AutostartEnabled()); // the tick tells what is
         ShowError(QString::fromUtf8(e.what()));
     }
 }

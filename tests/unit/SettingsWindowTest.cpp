@@ -2,6 +2,7 @@
 // side (the first primary). The sound server is out of reach, so the meter never loads a
 // skin: its size is 0 × 0, which keeps the drag arithmetic plain.
 
+#include "Autostart.h"
 #include "FmMainPM.h"
 #include "ListItemHeights.h"
 #include "SkinImageFiles.h"
@@ -451,4 +452,53 @@ TEST_F(SettingsWindowTest, TheShippedLanguageFilesAreComplete) {
         EXPECT_EQ(asked->text, QString::fromUtf8(c.question));
         window_.reset();
     }
+}
+
+TEST_F(SettingsWindowTest, StartWithTheSessionWritesTheAutostartEntryAtOnce) {
+    WriteConfig("SkinName=Alpha\r\nPositionX=50\r\nPositionY=50");
+    TFmMainPM& w = Shown();
+    QCheckBox& box = Child<QCheckBox>("CBStartWithSession");
+    const QString entry = Path("config/autostart/quintar-peakmeter.desktop");
+    EXPECT_FALSE(box.isChecked()); // off until the user asks
+    box.click();
+    const QString text = QString::fromUtf8(ReadBytes(entry));
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\nType=Application\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nExec=\"" + QCoreApplication::applicationFilePath() + "\"\n"));
+    EXPECT_FALSE(w.HasChanges()); // not a choice for Apply
+    box.click();
+    EXPECT_FALSE(QFile::exists(entry));
+
+    // Shown again, the box tells whether the entry is there.
+    WriteBytes(entry, AutostartEntry("/usr/bin/quintar-peakmeter").toUtf8());
+    w.hide();
+    w.HandleWindowCommand(CmdShowSettings);
+    EXPECT_TRUE(box.isChecked());
+}
+
+TEST_F(SettingsWindowTest, AnAutostartEntryThatCannotBeWrittenIsShownAndNotTicked) {
+    // A file where the autostart folder should be.
+    WriteBytes(Path("config/autostart"), "not a folder");
+    WriteConfig("SkinName=Alpha");
+    Shown();
+    QCheckBox& box = Child<QCheckBox>("CBStartWithSession");
+    box.click();
+    EXPECT_FALSE(box.isChecked());
+    QStringList errors;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
+            errors << box->text();
+    }
+    EXPECT_EQ(errors, QStringList{"Unable to write to " +
+                                  Path("config/autostart/quintar-peakmeter.desktop")});
+}
+
+TEST(AutostartEntry, QuotesTheProgramsPathAsDesktopEntriesDo) {
+    const std::pair<QString, QString> cases[] = {
+        {"/usr/bin/quintar-peakmeter", "Exec=\"/usr/bin/quintar-peakmeter\""},
+        {"/opt/My Apps/qpm", "Exec=\"/opt/My Apps/qpm\""},
+        {"/a$b`c\"d\\e%f", "Exec=\"/a\\\\$b\\\\`c\\\\\"d\\\\\\\\e%%f\""},
+    };
+    for (const auto& [program, line] : cases)
+        EXPECT_TRUE(AutostartEntry(program).contains("\n" + line + "\n"))
+            << AutostartEntry(program).toStdString();
 }
