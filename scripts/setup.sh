@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils x11-xserver-utils xdotool openbox
   pulseaudio pulseaudio-utils dbus dbus-x11
   fonts-dejavu-core sox qt6-translations-l10n
+  desktop-file-utils libxml2-utils man-db dpkg-dev
 )
 
 missing=()

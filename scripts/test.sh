@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs every test: the unit tests once with
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang), a short run of each fuzzer, then
-# the whole suite on the normal build. Tests that need a display, a session bus or a sound
-# server get private ones from scripts/test-services.sh.
+# the .deb (scripts/test-deb.sh) and the whole suite on the normal build. Tests that need a
+# display, a session bus or a sound server get private ones from scripts/test-services.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,4 +23,6 @@ bash scripts/fuzz.sh "${QPM_FUZZ_SECONDS:-30}"
 echo "== build"
 cmake -S . -B build -G Ninja -DQPM_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
+echo "== package"
+bash scripts/test-deb.sh build
 bash scripts/test-services.sh bash -c "cd build && ctest -j$jobs --output-on-failure"

@@ -8,8 +8,10 @@
 #include "Art.h"
 
 #include <QLinearGradient>
+#include <QTextStream>
 
 #include <algorithm>
+#include <iterator>
 
 namespace skingen {
 
@@ -170,6 +172,73 @@ QImage DrawLogo(int size) {
         if (l.size == size)
             return l.well > 0 ? DrawLenses(l) : DrawFlat(l);
     return QImage();
+}
+
+// The largest layout as vector shapes: the tile, the recess, the segments with a halo around
+// the lit ones, and a sheen over the upper half.
+QString LogoSvg() {
+    const LogoLayout& l = Layouts[std::size(Layouts) - 1];
+    const auto hex = [](const QColor& c) { return c.name(QColor::HexRgb); };
+    const QRectF well = QRectF(BarsRect(l)).adjusted(-l.well, -l.well, l.well, l.well);
+    const qreal lensRadius = l.segment * 0.25;
+
+    QString svg;
+    QTextStream out(&svg);
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << l.size << "\" height=\""
+        << l.size << "\" viewBox=\"0 0 " << l.size << ' ' << l.size << "\">\n"
+        << "  <defs>\n"
+        << "    <linearGradient id=\"tile\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">\n"
+        << "      <stop offset=\"0\" stop-color=\"" << hex(TileTop) << "\"/>\n"
+        << "      <stop offset=\"1\" stop-color=\"" << hex(TileBottom) << "\"/>\n"
+        << "    </linearGradient>\n"
+        << "    <linearGradient id=\"sheen\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">\n"
+        << "      <stop offset=\"0\" stop-color=\"#ffffff\" stop-opacity=\"0.22\"/>\n"
+        << "      <stop offset=\"0.5\" stop-color=\"#ffffff\" stop-opacity=\"0.04\"/>\n"
+        << "      <stop offset=\"0.5\" stop-color=\"#ffffff\" stop-opacity=\"0\"/>\n"
+        << "    </linearGradient>\n"
+        << "    <filter id=\"shadow\" x=\"-10%\" y=\"-10%\" width=\"120%\" height=\"125%\">\n"
+        << "      <feGaussianBlur stdDeviation=\"4\"/>\n"
+        << "    </filter>\n"
+        << "    <filter id=\"glow\" x=\"-20%\" y=\"-20%\" width=\"140%\" height=\"140%\">\n"
+        << "      <feGaussianBlur in=\"SourceGraphic\" stdDeviation=\"4\" result=\"halo\"/>\n"
+        << "      <feMerge><feMergeNode in=\"halo\"/><feMergeNode "
+           "in=\"SourceGraphic\"/></feMerge>\n"
+        << "    </filter>\n"
+        << "  </defs>\n";
+    const auto rect = [&out](const QRectF& r, qreal radius) -> QTextStream& {
+        return out << "<rect x=\"" << r.x() << "\" y=\"" << r.y() << "\" width=\"" << r.width()
+                   << "\" height=\"" << r.height() << "\" rx=\"" << radius << "\"";
+    };
+    out << "  ";
+    rect(l.tile.translated(0, 3), l.radius) << " fill=\"#000000\" fill-opacity=\"0.45\" "
+                                               "filter=\"url(#shadow)\"/>\n  ";
+    rect(l.tile, l.radius) << " fill=\"url(#tile)\"/>\n  ";
+    rect(l.tile.adjusted(1.5, 1.5, -1.5, -1.5), l.radius - 1.5)
+        << " fill=\"none\" stroke=\"#ffffff\" stroke-opacity=\"0.3\" stroke-width=\"2\"/>\n  ";
+    rect(l.tile.adjusted(0.5, 0.5, -0.5, -0.5), l.radius - 0.5)
+        << " fill=\"none\" stroke=\"#000000\" stroke-opacity=\"0.75\"/>\n  ";
+    rect(well, l.well + l.segment * 0.3)
+        << " fill=\"" << hex(WellColor)
+        << "\" stroke=\"#ffffff\" stroke-opacity=\"0.12\" stroke-width=\"1.5\"/>\n";
+    for (const bool lit : {false, true}) {
+        out << (lit ? "  <g filter=\"url(#glow)\">\n" : "  <g>\n");
+        for (int channel = 0; channel < 2; ++channel) {
+            for (int k = 0; k < l.count; ++k) {
+                if (IsLit(l, channel, k) != lit)
+                    continue;
+                const QColor color = SegmentColor(k, l.count);
+                out << "    ";
+                rect(QRectF(SegmentRect(l, channel, k)), lensRadius)
+                    << " fill=\"" << hex(lit ? color : Mix(color, WellColor, 0.72)) << "\"/>\n";
+            }
+        }
+        out << "  </g>\n";
+    }
+    const QRectF inner = l.tile.adjusted(8, 8, -8, -8);
+    out << "  ";
+    rect(inner, l.radius - 8) << " fill=\"url(#sheen)\"/>\n"
+                              << "</svg>\n";
+    return svg;
 }
 
 } // namespace skingen

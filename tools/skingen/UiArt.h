@@ -13,6 +13,8 @@ namespace skingen {
 // The sizes the logo is drawn in, smallest first; DrawLogo gives a null image for others.
 QList<int> LogoSizes();
 QImage DrawLogo(int size);
+// The logo as a scalable image (SVG), the same design as the largest size.
+QString LogoSvg();
 
 // Behind the section title, stretched to the window's width: 500 × 34.
 QImage DrawTitleBand();
@@ -31,8 +33,9 @@ struct UiImage {
 // Every image of the set, in the order the resource file lists them.
 QList<UiImage> MakeUiArt();
 
-// Writes the images and the resource file ui.qrc listing them into dir. Returns false with a
-// message on failure.
+// Writes the images and the resource file ui.qrc listing them into dir, and beside them
+// logo.svg, the installed scalable icon, which the program itself does not carry. Returns false
+// with a message on failure.
 bool WriteUiArt(const QString& dir, QString* error);
 
 } // namespace skingen

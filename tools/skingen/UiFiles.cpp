@@ -7,6 +7,19 @@
 
 namespace skingen {
 
+namespace {
+
+bool WriteText(const QString& path, const QString& text, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QList<UiImage> MakeUiArt() {
     QList<UiImage> images;
     for (int size : LogoSizes())
@@ -42,12 +55,8 @@ bool WriteUiArt(const QString& dir, QString* error) {
     }
     out << "  </qresource>\n"
         << "</RCC>\n";
-    QFile file(QDir(dir).filePath(QStringLiteral("ui.qrc")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(qrc.toUtf8()) < 0) {
-        *error = QStringLiteral("cannot write %1").arg(file.fileName());
-        return false;
-    }
-    return true;
+    return WriteText(QDir(dir).filePath(QStringLiteral("ui.qrc")), qrc, error) &&
+           WriteText(QDir(dir).filePath(QStringLiteral("logo.svg")), LogoSvg(), error);
 }
 
 } // namespace skingen
