@@ -40,8 +40,8 @@ public:
     // and wait for WakeWhenActive's call.
     virtual bool Quiet() const { return false; }
     // Calls `wake` once, from the event loop, as soon as the source is no longer quiet (at
-    // once when it is not), or has a reading of another kind than when the wait began (a
-    // stream reached on a sleeping device reads as silence). Reading again cancels the call.
+    // once when it is not), or when its first stream is reached on a sleeping device, whose
+    // silence has not been read yet. Reading again cancels the call.
     virtual void WakeWhenActive(std::function<void()> wake) { wake(); }
 };
 

@@ -108,7 +108,10 @@ void PulsePeakSource::WakeWhenActive(std::function<void()> wake) {
 void PulsePeakSource::AfterPump() {
     if (!wake_)
         return;
-    if (Quiet() && Streaming() == restedStreaming_) {
+    // The first stream, reached on a sleeping device, has silence to show that the caller
+    // has not shown yet (after a loss, silence is what it shows already).
+    const bool firstStream = !streamed_ && !restedStreaming_ && Streaming();
+    if (Quiet() && !firstStream) {
         Watch();
         return;
     }

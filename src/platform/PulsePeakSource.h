@@ -65,10 +65,10 @@ private:
     bool streamed_ = false; // a stream has run since the source was opened
 
     std::function<void()> wake_; // set while the caller waits
-    // Whether the source was streaming when the caller began to wait: a stream that comes
-    // while the device sleeps has a reading (silence) the caller has not shown yet.
+    // Whether the source was streaming when the caller began to wait: a first stream that
+    // comes while the device sleeps has a reading (silence) the caller has not shown yet.
     bool restedStreaming_ = false;
-    bool learningPoll_ = false;  // the main loop's next poll only tells what it waits for
+    bool learningPoll_ = false; // the main loop's next poll only tells what it waits for
     std::vector<pollfd> polled_;
     int polledTimeoutMs_ = -1;
     QTimer watchTimer_; // the main loop's timeout, then the pump after a file stirred
