@@ -1,6 +1,5 @@
 #include "OSDWindow.h"
 
-#include "AlphaRegion.h"
 #include "AudioMeterPainter.h"
 #include "X11Window.h"
 
@@ -39,9 +38,10 @@ QRect ChangedArea(const QImage& before, const QImage& after) {
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-OSDWindow::OSDWindow()
+OSDWindow::OSDWindow(const QByteArray& className)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint) {
+                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
+      className_(className) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -55,19 +55,13 @@ OSDWindow::OSDWindow()
 void OSDWindow::SetFrame(QImage frame) {
     const QRect changed = ChangedArea(frame_, frame);
     const bool resized = !frame.isNull() && frame.size() != size();
-    const bool reshape = CoverageChanged(frame_, frame, changed);
     frame_ = std::move(frame);
-    if (resized)
+    if (resized) {
         resize(frame_.size()); // and the toolkit repaints the whole window
-    // The shape goes first: pixels drawn outside the old one would be cut off.
-    if (reshape) {
-        shape_ = AlphaRegion(frame_);
-        ApplyShape();
-    }
-    if (resized)
         update(changed);
-    else
-        Present(changed);
+        return;
+    }
+    Present(changed);
 }
 
 void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
@@ -76,14 +70,7 @@ void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
         return;
     }
     const QRect area = Intersected(changed, frame.rect());
-    // Only the pixels that changed are compared: the transparent ones rarely change (a new
-    // skin, a new size), the frames 25 times a second.
-    const bool reshape = CoverageChanged(frame_, frame, area);
     CopyPixels(frame, QPoint(), frame_, area);
-    if (reshape) {
-        shape_ = AlphaRegion(frame_);
-        ApplyShape();
-    }
     Present(area);
 }
 
@@ -135,26 +122,9 @@ void OSDWindow::SetWindowFlag(Qt::WindowType flag, bool on) {
 }
 
 void OSDWindow::SetClickThrough(bool on) {
-    clickThrough_ = on;
     SetWindowFlag(Qt::WindowTransparentForInput, on);
     if (isVisible())
-        ApplyShape(); // after the toolkit, which gives the window its whole input area back
-}
-
-void OSDWindow::ApplyShape() {
-    QWindow* handle = windowHandle();
-    if (!handle || !handle->handle())
-        return;
-    if (clickThrough_)
-        SetInputTransparent(handle, true);
-    else
-        SetShape(handle, ShapeKind::Input, shape_);
-    // A compositor blends translucent pixels with what lies below; without one they show
-    // over black, so the transparent ones at least are cut out.
-    if (compositor_.Active())
-        ClearShape(handle, ShapeKind::Bounding);
-    else
-        SetShape(handle, ShapeKind::Bounding, shape_);
+        SetInputTransparent(windowHandle(), on);
 }
 
 void OSDWindow::SetStayOnTop(bool on) {
@@ -178,8 +148,7 @@ void OSDWindow::showEvent(QShowEvent*) {
     // Before the window is mapped: hints the window manager reads when it maps it.
     if (QWindow* handle = windowHandle()) {
         SetSkipTaskbar(handle);
-        SetWindowClass(handle, ClassInstance, ClassName);
-        ApplyShape();
+        SetWindowClass(handle, className_, className_);
         if (!watchingExposure_) {
             handle->installEventFilter(this);
             watchingExposure_ = true;
