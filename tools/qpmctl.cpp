@@ -18,6 +18,7 @@ const char kUsage[] =
     "  params FILE...                 load skin documents in turn, print the parameters\n"
     "  skins [--program-dir DIR]      list the installed meter skins\n"
     "  render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A | --transparency P]\n"
+    "                 [--scale S]\n"
     "                                 draw a skin's meter frame into a PNG\n"
     "  send ID                        send a window command to the running program\n"
     "  screenshot FILE [--area X,Y,W,H]\n"

@@ -1,5 +1,6 @@
 #include "OSDImagesPro.h"
 
+#include "FrameScale.h"
 #include "OSDWindow.h"
 #include "Placement.h"
 #include "ProfileFile.h"
@@ -192,12 +193,14 @@ void TOSDImagesPro::PaintOSD() {
     // The image and progress displays have no painter in this program; they show nothing.
 }
 
-AudioMeterScene TOSDImagesPro::Scene() const {
+AudioMeterScene TOSDImagesPro::Scene(qint32 scale) const {
     AudioMeterScene scene;
-    scene.Background = &FBackground;
-    scene.MeterLeft = &FMeterLeft;
-    scene.MeterRight = &FMeterRight;
-    scene.Glass = &FGlass;
+    const bool twice = scale == 2 && FDouble;
+    scene.Background = twice ? &FDouble->Background : &FBackground;
+    scene.MeterLeft = twice ? &FDouble->MeterLeft : &FMeterLeft;
+    scene.MeterRight = twice ? &FDouble->MeterRight : &FMeterRight;
+    scene.Glass = twice ? &FDouble->Glass : &FGlass;
+    scene.Scale = twice ? 2 : 1;
     scene.Orientation = FMeterOrientation;
     scene.Style = FMeterStyle;
     scene.Count = FOsdOptions->Count;
@@ -211,19 +214,21 @@ AudioMeterScene TOSDImagesPro::Scene() const {
 void TOSDImagesPro::PaintAudioMeter() {
     if (!FBackground)
         return;
-    const AudioMeterScene scene = Scene();
+    // The window scales a 1x frame to its screen; only a skin with @2x images asks which.
+    const qint32 scale = FDouble && FWindow ? ComposeScale(FWindow->devicePixelRatioF(), true) : 1;
+    const AudioMeterScene scene = Scene(scale);
     const quint8 alpha = static_cast<quint8>(FState.Transparent & 0xFF);
-    const auto imageKey = [](const Bitmap& b) { return b ? b->cacheKey() : 0; };
-    const SceneKey key{
-        {imageKey(FBackground), imageKey(FMeterLeft), imageKey(FMeterRight), imageKey(FGlass)},
-        qint32(scene.Orientation),
-        qint32(scene.Style),
-        scene.Count,
-        scene.LeftPos,
-        scene.RightPos,
-        scene.Left,
-        scene.Style == omsMono ? quint8(0) : scene.Right,
-        alpha};
+    const auto imageKey = [](const Bitmap* b) { return *b ? (*b)->cacheKey() : 0; };
+    const SceneKey key{{imageKey(scene.Background), imageKey(scene.MeterLeft),
+                        imageKey(scene.MeterRight), imageKey(scene.Glass)},
+                       qint32(scene.Orientation),
+                       qint32(scene.Style),
+                       scene.Count,
+                       scene.LeftPos,
+                       scene.RightPos,
+                       scene.Left,
+                       scene.Style == omsMono ? quint8(0) : scene.Right,
+                       alpha};
     if (key == FShownKey)
         return;
     const std::optional<QRect> changed = FComposer.Compose(scene, alpha);
@@ -316,18 +321,18 @@ void TOSDImagesPro::LoadImage(const QString& fileName, Bitmap& slot) const {
 
 void TOSDImagesPro::LoadAudioMeterImages(const QString& Path) {
     // One image for both channels when a skin ships meter_all.png alone.
-    const auto meter = [&](const QString& own) {
-        return FileExistsAnyCase(Path + own) ? Path + own : Path + QStringLiteral("meter_all.png");
-    };
-    LoadImage(Path + QStringLiteral("back.png"), FBackground);
-    LoadImage(meter(QStringLiteral("meter_left.png")), FMeterLeft);
-    LoadImage(meter(QStringLiteral("meter_right.png")), FMeterRight);
-    LoadImage(Path + QStringLiteral("glass.png"), FGlass);
+    const AudioMeterFiles files = AudioMeterFilesIn(Path);
+    LoadImage(files.Background, FBackground);
+    LoadImage(files.MeterLeft, FMeterLeft);
+    LoadImage(files.MeterRight, FMeterRight);
+    LoadImage(files.Glass, FGlass);
+    FDouble = LoadDoubleImageSet(files, {FBackground, FMeterLeft, FMeterRight, FGlass, 1});
 }
 
 void TOSDImagesPro::LoadOSDImages(const QString& Path) {
     const TOSDOrientation orientation = ParseOrientation(FOsdOptions->MeterOrientation);
     const qint32 count = FOsdOptions->Count;
+    FDouble.reset(); // the meter's @2x images belong to the meter's own skin
     LoadImage(Path + QStringLiteral("back.png"), FBackground);
     LoadImage(Path + QStringLiteral("meter.png"), FMeter);
     LoadImageStrip(Path + QStringLiteral("meter.png"), orientation, FMeters, count);

@@ -5,6 +5,7 @@
 #include "OSDImagesOptions.h"
 #include "OSDTypes.h"
 #include "SkinImages.h"
+#include "SkinImagesAtScale.h"
 #include "TimerStateMachine.h"
 
 #include <QRect>
@@ -236,8 +237,12 @@ public:
     // One timer step, as the display timer runs it every TimerInterval ms.
     void TimerTick();
 
-    // Everything the audio meter's next frame is made of, from the current properties.
-    AudioMeterScene Scene() const;
+    // The skin's @2x images, when it ships a whole set of them.
+    const std::optional<AudioMeterImages>& DoubleImages() const { return FDouble; }
+
+    // Everything the audio meter's next frame is made of, from the current properties: at
+    // scale 2 from the @2x images when the skin has them, else at scale 1.
+    AudioMeterScene Scene(qint32 scale = 1) const;
 
 private:
     void PaintOSD();
@@ -286,6 +291,7 @@ private:
     FrameList FMetersMute;
     Bitmap FDigitalMeter;
     Bitmap FGlass;
+    std::optional<AudioMeterImages> FDouble;
     Bitmap FEject;
     Bitmap FBackgroundMute;
     Bitmap FUSB;

@@ -38,6 +38,22 @@ QRect ChangedArea(const QImage& before, const QImage& after) {
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+namespace {
+
+// The frame's size in window coordinates.
+QSize LogicalSize(const QImage& frame) {
+    return frame.deviceIndependentSize().toSize();
+}
+
+// Frame pixels in window coordinates, rounded outwards.
+QRect LogicalArea(const QRect& area, qreal ratio) {
+    if (ratio == 1.0)
+        return area;
+    return QRectF(QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio).toAlignedRect();
+}
+
+} // namespace
+
 OSDWindow::OSDWindow(const QByteArray& className)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
@@ -54,18 +70,19 @@ OSDWindow::OSDWindow(const QByteArray& className)
 
 void OSDWindow::SetFrame(QImage frame) {
     const QRect changed = ChangedArea(frame_, frame);
-    const bool resized = !frame.isNull() && frame.size() != size();
+    const bool resized = !frame.isNull() && LogicalSize(frame) != size();
     frame_ = std::move(frame);
     if (resized) {
-        resize(frame_.size()); // and the toolkit repaints the whole window
-        update(changed);
+        resize(LogicalSize(frame_)); // and the toolkit repaints the whole window
+        update(LogicalArea(changed, frame_.devicePixelRatio()));
         return;
     }
     Present(changed);
 }
 
 void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
-    if (frame_.size() != frame.size() || frame_.format() != frame.format() || frame.depth() != 32) {
+    if (frame_.size() != frame.size() || frame_.format() != frame.format() || frame.depth() != 32 ||
+        frame_.devicePixelRatio() != frame.devicePixelRatio()) {
         SetFrame(frame.copy());
         return;
     }
@@ -80,11 +97,12 @@ void OSDWindow::Present(const QRect& area) {
     // meter's many small changes, than the toolkit's repaint.
     if (area.isEmpty())
         return;
-    if (isVisible() && direct_.Put(windowHandle(), frame_, area)) {
+    if (frame_.devicePixelRatio() == 1.0 && isVisible() &&
+        direct_.Put(windowHandle(), frame_, area)) {
         stale_ |= area;
         return;
     }
-    update(area);
+    update(LogicalArea(area, frame_.devicePixelRatio()));
 }
 
 bool OSDWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -136,7 +154,10 @@ void OSDWindow::SetStayOnTop(bool on) {
 void OSDWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (frame_.isNull() || frame_.size() != size()) {
+    // A frame of fewer pixels than the screen's (a skin without @2x images) is scaled
+    // smoothly; one of the screen's ratio is copied pixel for pixel.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (frame_.isNull() || LogicalSize(frame_) != size()) {
         painter.fillRect(rect(), Qt::transparent);
         if (frame_.isNull())
             return;

@@ -32,10 +32,11 @@ public:
     void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
 
     // Shows `frame` (premultiplied ARGB, constant alpha already applied); the window takes
-    // its size and keeps its top-left corner.
+    // its logical size (its pixels over its device pixel ratio) and keeps its top-left
+    // corner. A frame of another ratio than the screen's is scaled smoothly to it.
     void SetFrame(QImage frame);
-    // Shows `frame` where it differs from the frame shown, which lies within `changed`; the
-    // window keeps a copy of its own.
+    // Shows `frame` where it differs from the frame shown, which lies within `changed` (in
+    // the frame's pixels); the window keeps a copy of its own.
     void UpdateFrame(const QImage& frame, const QRect& changed);
     const QImage& Frame() const { return frame_; }
 
@@ -64,7 +65,7 @@ protected:
 
 private:
     void SetWindowFlag(Qt::WindowType flag, bool on);
-    void Present(const QRect& area); // of frame_
+    void Present(const QRect& area); // in frame_'s pixels
 
     QByteArray className_;
     QPoint wanted_; // where Place last put the window

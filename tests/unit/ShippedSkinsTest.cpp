@@ -209,6 +209,24 @@ TEST(ShippedSkins, EverySkinIsListedAndDrawsWhole) {
         CheckSkin(name);
 }
 
+TEST(ShippedSkins, EveryImageHasItsDoubleImage) {
+    // Crisp on a 2x screen: each image the meter draws has an @2x image of exactly twice its
+    // size (any other size and the meter ignores the whole set).
+    for (const QString& name : SkinFolders()) {
+        const QDir dir(QDir(SkinsDir).filePath(name));
+        for (const char* base : {"back", "meter_left", "meter_right", "meter_all", "glass"}) {
+            const QString own = dir.filePath(QString::fromLatin1(base) + QStringLiteral(".png"));
+            const QString twice =
+                dir.filePath(QString::fromLatin1(base) + QStringLiteral("@2x.png"));
+            SCOPED_TRACE(twice.toStdString());
+            EXPECT_EQ(QFile::exists(own), QFile::exists(twice));
+            if (QFile::exists(own) && QFile::exists(twice)) {
+                EXPECT_EQ(QImage(twice).size(), QImage(own).size() * 2);
+            }
+        }
+    }
+}
+
 TEST(ShippedSkins, PreviewsShareOneSize) {
     std::optional<QSize> size;
     for (const QString& name : SkinFolders()) {
