@@ -193,14 +193,33 @@ void TOSDImagesPro::PaintOSD() {
     // The image and progress displays have no painter in this program; they show nothing.
 }
 
-AudioMeterScene TOSDImagesPro::Scene(qint32 scale) const {
+const std::optional<AudioMeterImages>& TOSDImagesPro::DoubleImages() {
+    if (FDoubleFiles) {
+        FDouble =
+            LoadDoubleImageSet(*FDoubleFiles, {FBackground, FMeterLeft, FMeterRight, FGlass, 1});
+        FDoubleFiles.reset();
+    }
+    return FDouble;
+}
+
+AudioMeterScene TOSDImagesPro::Scene(qint32 scale) {
+    AudioMeterScene scene = Scene();
+    if (scale != 2 || !DoubleImages())
+        return scene;
+    scene.Background = &FDouble->Background;
+    scene.MeterLeft = &FDouble->MeterLeft;
+    scene.MeterRight = &FDouble->MeterRight;
+    scene.Glass = &FDouble->Glass;
+    scene.Scale = 2;
+    return scene;
+}
+
+AudioMeterScene TOSDImagesPro::Scene() const {
     AudioMeterScene scene;
-    const bool twice = scale == 2 && FDouble;
-    scene.Background = twice ? &FDouble->Background : &FBackground;
-    scene.MeterLeft = twice ? &FDouble->MeterLeft : &FMeterLeft;
-    scene.MeterRight = twice ? &FDouble->MeterRight : &FMeterRight;
-    scene.Glass = twice ? &FDouble->Glass : &FGlass;
-    scene.Scale = twice ? 2 : 1;
+    scene.Background = &FBackground;
+    scene.MeterLeft = &FMeterLeft;
+    scene.MeterRight = &FMeterRight;
+    scene.Glass = &FGlass;
     scene.Orientation = FMeterOrientation;
     scene.Style = FMeterStyle;
     scene.Count = FOsdOptions->Count;
@@ -214,9 +233,10 @@ AudioMeterScene TOSDImagesPro::Scene(qint32 scale) const {
 void TOSDImagesPro::PaintAudioMeter() {
     if (!FBackground)
         return;
-    // The window scales a 1x frame to its screen; only a skin with @2x images asks which.
-    const qint32 scale = FDouble && FWindow ? ComposeScale(FWindow->devicePixelRatioF(), true) : 1;
-    const AudioMeterScene scene = Scene(scale);
+    // On a denser screen the frame is composed from the @2x images when the skin has them;
+    // otherwise the window scales the 1x frame to the screen.
+    const qreal ratio = FWindow ? FWindow->devicePixelRatioF() : 1.0;
+    const AudioMeterScene scene = ratio == 1.0 ? Scene() : Scene(ComposeScale(ratio, true));
     const quint8 alpha = static_cast<quint8>(FState.Transparent & 0xFF);
     const auto imageKey = [](const Bitmap* b) { return *b ? (*b)->cacheKey() : 0; };
     const SceneKey key{{imageKey(scene.Background), imageKey(scene.MeterLeft),
@@ -326,13 +346,15 @@ void TOSDImagesPro::LoadAudioMeterImages(const QString& Path) {
     LoadImage(files.MeterLeft, FMeterLeft);
     LoadImage(files.MeterRight, FMeterRight);
     LoadImage(files.Glass, FGlass);
-    FDouble = LoadDoubleImageSet(files, {FBackground, FMeterLeft, FMeterRight, FGlass, 1});
+    FDouble.reset();
+    FDoubleFiles = files;
 }
 
 void TOSDImagesPro::LoadOSDImages(const QString& Path) {
     const TOSDOrientation orientation = ParseOrientation(FOsdOptions->MeterOrientation);
     const qint32 count = FOsdOptions->Count;
     FDouble.reset(); // the meter's @2x images belong to the meter's own skin
+    FDoubleFiles.reset();
     LoadImage(Path + QStringLiteral("back.png"), FBackground);
     LoadImage(Path + QStringLiteral("meter.png"), FMeter);
     LoadImageStrip(Path + QStringLiteral("meter.png"), orientation, FMeters, count);
