@@ -235,7 +235,7 @@ void TOSDImagesPro::PaintAudioMeter() {
         return;
     // On a denser screen the frame is composed from the @2x images when the skin has them;
     // otherwise the window scales the 1x frame to the screen.
-    const qreal ratio = FWindow ? FWindow->devicePixelRatioF() : 1.0;
+    const qreal ratio = FWindow ? FWindow->DevicePixelRatio() : 1.0;
     const AudioMeterScene scene = ratio == 1.0 ? Scene() : Scene(ComposeScale(ratio, true));
     const quint8 alpha = static_cast<quint8>(FState.Transparent & 0xFF);
     const auto imageKey = [](const Bitmap* b) { return *b ? (*b)->cacheKey() : 0; };

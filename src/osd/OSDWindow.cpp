@@ -66,6 +66,21 @@ OSDWindow::OSDWindow(const QByteArray& className)
     setContextMenuPolicy(Qt::PreventContextMenu);
     setWindowTitle(QStringLiteral("Quintar OSD Window"));
     resize(1, 1); // a window cannot be 0 × 0; the first frame gives it its size
+    ratio_ = devicePixelRatioF();
+}
+
+bool OSDWindow::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        ratio_ = devicePixelRatioF();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void OSDWindow::SetFrame(QImage frame) {
@@ -166,6 +181,7 @@ void OSDWindow::paintEvent(QPaintEvent*) {
 }
 
 void OSDWindow::showEvent(QShowEvent*) {
+    ratio_ = devicePixelRatioF();
     // Before the window is mapped: hints the window manager reads when it maps it.
     if (QWindow* handle = windowHandle()) {
         SetSkipTaskbar(handle);

@@ -46,6 +46,10 @@ public:
     // the end of the int range that the window would reach past it moves back just enough.
     void Place(QPoint topLeft, QSize frame);
 
+    // The device pixel ratio of the window's screen, kept up to date as the window moves
+    // between screens: asking the toolkit on every frame would cost the meter's ticks.
+    qreal DevicePixelRatio() const { return ratio_; }
+
     // Click-through and always-on-top act at once, without recreating the window.
     void SetClickThrough(bool on);
     void SetStayOnTop(bool on);
@@ -55,6 +59,7 @@ public:
     void StartMove(QPoint pressGlobal);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
@@ -71,6 +76,7 @@ private:
     QPoint wanted_; // where Place last put the window
     Handlers handlers_;
     QImage frame_;
+    qreal ratio_ = 1.0;
     X11FramePainter direct_;
     QRect stale_; // put straight to the screen, not yet in the toolkit's copy of the window
     bool watchingExposure_ = false;
