@@ -77,6 +77,10 @@ void TOSDImagesPro::Start() {
             FOnMouseDblClick(this, Qt::LeftButton, e.modifiers(), at(e).x(), at(e).y());
     };
     handlers.moved = [this](QPoint topLeft) {
+        // A place this object chose is reported as the place its rule gives, before the window
+        // was pulled inside its screen: the owner keeps the position the user chose.
+        if (FPlaced && topLeft == FPlaced->shown)
+            topLeft = FPlaced->ruled;
         if (FMovable && FOnMove)
             FOnMove(topLeft.x(), topLeft.y());
     };
@@ -88,6 +92,10 @@ void TOSDImagesPro::Start() {
     FTimer->setInterval(FTimerInterval);
     QObject::connect(FTimer.get(), &QTimer::timeout, [this] { TimerTick(); });
     FTimer->start();
+}
+
+bool TOSDImagesPro::Dragging() const {
+    return FWindow && FWindow->Dragging();
 }
 
 bool TOSDImagesPro::IsVisible() const {
@@ -268,10 +276,16 @@ void TOSDImagesPro::UpdatePosition() {
     if (!FUpdateWindowPosition && IsVisible())
         return;
     const QSize frame(Width(), Height());
-    const QPoint topLeft =
-        PlaceWindow(FLocation, FExactLocation, FMonitor, MonitorAreas(), PrimaryArea(), frame);
+    const QList<QRect> monitors = MonitorAreas();
+    const QRect primary = PrimaryArea();
+    const QPoint ruled = PlaceWindow(FLocation, FExactLocation, FMonitor, monitors, primary, frame);
+    // A screen smaller than the place allows, or one that shrank, shows the whole window all
+    // the same.
+    const QPoint shown =
+        KeepInside(ruled, frame, quintar::PlacementArea(FMonitor, monitors, primary));
+    FPlaced = {shown, ruled};
     if (FWindow)
-        FWindow->Place(topLeft, frame);
+        FWindow->Place(shown, frame);
     FUpdateWindowPosition = 0;
 }
 

@@ -163,10 +163,19 @@ void OSDWindow::showEvent(QShowEvent*) {
 }
 
 void OSDWindow::StartMove(QPoint pressGlobal) {
-    if (windowHandle() && windowHandle()->startSystemMove())
+    if (windowHandle() && windowHandle()->startSystemMove()) {
+        systemMove_ = true;
         return;
+    }
     dragging_ = true;
     dragOffset_ = pressGlobal - pos();
+}
+
+bool OSDWindow::Dragging() const {
+    // The window manager has the pointer during its move: the release never reaches us.
+    if (systemMove_ && !LeftButtonHeld())
+        systemMove_ = false;
+    return dragging_ || systemMove_;
 }
 
 void OSDWindow::mousePressEvent(QMouseEvent* e) {

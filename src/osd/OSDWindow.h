@@ -52,6 +52,8 @@ public:
     // Starts the window system's own move; where there is none, the window follows the
     // pointer itself until the button is released.
     void StartMove(QPoint pressGlobal);
+    // Whether a move that StartMove began goes on: the left button is still held.
+    bool Dragging() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,7 +75,8 @@ private:
     X11FramePainter direct_;
     QRect stale_; // put straight to the screen, not yet in the toolkit's copy of the window
     bool watchingExposure_ = false;
-    bool dragging_ = false;
+    bool dragging_ = false;           // following the pointer ourselves
+    mutable bool systemMove_ = false; // the window system moves it, until the button is let go
     QPoint dragOffset_;
 };
 
