@@ -77,10 +77,6 @@ void TOSDImagesPro::Start() {
             FOnMouseDblClick(this, Qt::LeftButton, e.modifiers(), at(e).x(), at(e).y());
     };
     handlers.moved = [this](QPoint topLeft) {
-        // A place this object chose is reported as the place its rule gives, before the window
-        // was pulled inside its screen: the owner keeps the position the user chose.
-        if (FPlaced && topLeft == FPlaced->shown)
-            topLeft = FPlaced->ruled;
         if (FMovable && FOnMove)
             FOnMove(topLeft.x(), topLeft.y());
     };
@@ -278,14 +274,13 @@ void TOSDImagesPro::UpdatePosition() {
     const QSize frame(Width(), Height());
     const QList<QRect> monitors = MonitorAreas();
     const QRect primary = PrimaryArea();
-    const QPoint ruled = PlaceWindow(FLocation, FExactLocation, FMonitor, monitors, primary, frame);
     // A screen smaller than the place allows, or one that shrank, shows the whole window all
     // the same.
-    const QPoint shown =
-        KeepInside(ruled, frame, quintar::PlacementArea(FMonitor, monitors, primary));
-    FPlaced = {shown, ruled};
+    const QPoint topLeft =
+        KeepInside(PlaceWindow(FLocation, FExactLocation, FMonitor, monitors, primary, frame),
+                   frame, quintar::PlacementArea(FMonitor, monitors, primary));
     if (FWindow)
-        FWindow->Place(shown, frame);
+        FWindow->Place(topLeft, frame);
     FUpdateWindowPosition = 0;
 }
 

@@ -164,10 +164,11 @@ public:
     void SetStayOnTop(LongBool v);
 
     // The screen the window is placed against: the one Monitor names, or the primary screen.
-    // The placement keeps the whole window on it; the moves it makes reach OnMove as the place
-    // Location and ExactLocation give, wherever the window had to be shown instead.
+    // The placement keeps the whole window on it.
     QRect PlacementArea() const;
-    // Whether the user is dragging the window now.
+    // Whether the user is dragging the window now (or has just let it go). Only such moves
+    // reach OnMove: where the program or the window manager puts the window is not the
+    // user's choice.
     bool Dragging() const;
 
     // Size of the display: the background's for images and the audio meter, the progress
@@ -278,12 +279,6 @@ private:
     // What the window shows while it shows the composer's frame: an identical frame is
     // neither composed nor presented again, and a new one is presented where it changed.
     std::optional<SceneKey> FShownKey;
-    // Where the last placement put the window, and where its rule would have put it.
-    struct Placed {
-        QPoint shown;
-        QPoint ruled;
-    };
-    std::optional<Placed> FPlaced;
     AudioMeterComposer FComposer;
 
     Bitmap FBackground;

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -52,8 +53,10 @@ public:
     // Starts the window system's own move; where there is none, the window follows the
     // pointer itself until the button is released.
     void StartMove(QPoint pressGlobal);
-    // Whether a move that StartMove began goes on: the left button is still held.
-    bool Dragging() const;
+    // Whether a move that StartMove began goes on: until shortly after the left button is let
+    // go, so that the window system's last word on the place counts too. Only then does the
+    // window report its moves.
+    bool Dragging() const { return userMove_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,8 +78,12 @@ private:
     X11FramePainter direct_;
     QRect stale_; // put straight to the screen, not yet in the toolkit's copy of the window
     bool watchingExposure_ = false;
-    bool dragging_ = false;           // following the pointer ourselves
-    mutable bool systemMove_ = false; // the window system moves it, until the button is let go
+    void CheckMoveEnded();
+
+    bool dragging_ = false; // following the pointer ourselves
+    bool userMove_ = false;
+    bool released_ = false; // the button was found up once since the move began
+    QTimer moveEnd_;
     QPoint dragOffset_;
 };
 

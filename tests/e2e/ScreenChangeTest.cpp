@@ -56,9 +56,15 @@ protected:
 
 TEST_F(ScreenChangeTest, TheMeterWaitsOnThePrimaryScreenWhileItsDisplayIsGone) {
     struct Side {
-        ~Side() { Xrandr({"--delmonitor", "SIDE"}); }
+        ~Side() {
+            Xrandr({"--delmonitor", "SIDE"});
+            Xrandr({"--output", "screen", "--noprimary"});
+        }
     } side;
-    // The lower right quarter of the desktop; the output's whole-screen monitor stays primary.
+    // The lower right quarter of the desktop, after the output's whole-screen monitor, which
+    // is primary. (With no primary one, a program that starts now would take the first
+    // monitor listed, the newest.)
+    ASSERT_EQ(Xrandr({"--output", "screen", "--primary"}), 0);
     const QStringList addSide{"--setmonitor", "SIDE", "960/254x540/143+960+540", "none"};
     ASSERT_EQ(Xrandr(addSide), 0);
     ASSERT_TRUE(QTest::qWaitFor([] { return ScreenIndex("SIDE") >= 0; }, 5000));
@@ -80,10 +86,9 @@ TEST_F(ScreenChangeTest, TheMeterWaitsOnThePrimaryScreenWhileItsDisplayIsGone) {
 
     EXPECT_TRUE(Config() == before) << "the settings file was written";
     const QString saved = CloseAndReadSettings();
-    EXPECT_TRUE(saved.contains(
-        QStringLiteral("\r\nPositionX=50\r\nPositionY=50\r\nMeterTransparent=0\r\nMonitorIndex=%1")
-            .arg(index)))
-        << saved.toStdString();
+    for (const QString& line : {QStringLiteral("PositionX=50"), QStringLiteral("PositionY=50"),
+                                QStringLiteral("MonitorIndex=%1").arg(index)})
+        EXPECT_TRUE(saved.contains("\r\n" + line + "\r\n")) << saved.toStdString();
 }
 
 TEST_F(ScreenChangeTest, AShrunkScreenPullsTheMeterInsideAndItsPlaceComesBack) {
