@@ -25,7 +25,7 @@ public:
         std::function<void(QMouseEvent&)> rightReleased;   // then the context menu request
         std::function<bool(QPoint globalPos)> contextMenu; // true: handled
         std::function<void(QMouseEvent&)> middlePressed;
-        std::function<void(QPoint topLeft)> moved;
+        std::function<void(QPoint topLeft)> moved; // only while the user moves it
     };
 
     explicit OSDWindow(const QByteArray& className);
