@@ -14,6 +14,10 @@ set(QPM_INSTALL_PROGRAM_DIR "${CMAKE_INSTALL_LIBEXECDIR}/quintar-peakmeter")
 install(TARGETS quintar-peakmeter qpmctl RUNTIME DESTINATION "${QPM_INSTALL_PROGRAM_DIR}")
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/Meter Skins" DESTINATION "${QPM_INSTALL_PROGRAM_DIR}")
 install(FILES ${QPM_LANGUAGE_FILES} DESTINATION "${QPM_INSTALL_PROGRAM_DIR}")
+# The mark of an installed folder: the program writes nothing there, not even as root.
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/install-marker")
+file(TOUCH "${CMAKE_BINARY_DIR}/install-marker/.installed")
+install(FILES "${CMAKE_BINARY_DIR}/install-marker/.installed" DESTINATION "${QPM_INSTALL_PROGRAM_DIR}")
 
 # The links are made here and installed as links.
 file(RELATIVE_PATH QPM_BIN_TO_PROGRAM "${CMAKE_INSTALL_FULL_BINDIR}"

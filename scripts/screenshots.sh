@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/images of the real program on a private virtual display with a
 # window manager: the settings window with its built-in Russian texts and with English.lng
-# (each cropped to the window and its frame), and the meter's open menu over the meter.
+# (each cropped to the window and its frame), the meter alone and with its open menu, and the
+# default skin's frames at three levels for the skin guide.
 # Usage: scripts/screenshots.sh [OUTPUT_FOLDER]   (default docs/images)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -88,9 +89,17 @@ shoot_settings() { # file title
   shoot "$1" $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
 }
 
+# The frames the skin guide shows: the default skin at three levels.
+for level in 0 50 100; do
+  "$bin/qpmctl" render "$bin/Meter Skins/Green Glow" -o "$QPM_SHOTS_OUT/frame-$level.png" \
+    --left "$level" --right $((level * 3 / 4)) >/dev/null
+done
+
 start
-# The menu where a right-click in the meter opens it, with the meter under it.
+# The meter alone, as it sits on the desktop.
 read -r mx my mw mh < <(geometry "$(window_named "Quintar OSD Window")")
+shoot "$QPM_SHOTS_OUT/meter.png" $((mx - 8)) $((my - 8)) $((mw + 16)) $((mh + 16))
+# The menu where a right-click in the meter opens it, with the meter under it.
 xdotool mousemove $((mx + mw / 2)) $((my + mh / 2)) click 3
 until_true 50 menu_open
 xdotool mousemove $((mx + 10)) $((my + 10)) # no item highlighted
@@ -110,5 +119,5 @@ printf "[Languages]\r\nLangFileName=English.lng\r\n" | iconv -f UTF-8 -t UTF-16L
 start
 shoot_settings "$QPM_SHOTS_OUT/settings-en.png" "Quintar Peak Meter - Settings"
 stop
-echo "Saved meter-menu.png, settings-ru.png and settings-en.png in $QPM_SHOTS_OUT"
+echo "Saved meter.png, meter-menu.png, settings-ru.png, settings-en.png and frame-*.png in $QPM_SHOTS_OUT"
 '

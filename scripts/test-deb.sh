@@ -2,7 +2,8 @@
 # test-deb.sh [BUILD_DIR]: builds the .deb with cpack and checks it without touching the
 # system: its dependencies (worked out by dpkg-shlibdeps) are met on this machine, it
 # installs into and is removed from a throwaway dpkg root without leftovers, and the
-# companion installed there finds the four shipped skins through its link in /usr/bin.
+# companion installed there finds the four shipped skins through its link in /usr/bin, and
+# the installed program passes end-to-end tests on the services of scripts/test-services.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(realpath "${1:-build}")"
@@ -32,6 +33,15 @@ skins="$(env -i PATH=/usr/bin:/bin HOME="$root/home" "$root/usr/bin/qpmctl" skin
 count="$(grep -o "\"FullPath\":\"$root/usr/libexec/quintar-peakmeter/Meter Skins/" <<<"$skins" | wc -l)"
 [ "$count" -eq 4 ] || { echo "FAIL: the installed qpmctl found $count shipped skins" >&2; exit 1; }
 MANWIDTH=80 man -l "$root/usr/share/man/man1/qpmctl.1" >/dev/null
+
+# The installed program itself, started through its link in /usr/bin from a tree nobody may
+# write to, under the end-to-end tests that leave the program's folder as it is. Whatever it
+# wrote into the tree would show as a leftover below.
+chmod -R a-w "$root/usr"
+QT_QPA_PLATFORM=xcb QPM_E2E_INSTALLED="$root/usr/bin/quintar-peakmeter" \
+  bash scripts/test-services.sh "$build/bin/end_to_end_tests" --gtest_brief=1 \
+  --gtest_filter='EndToEndTest.ShowsTheLivePeaks*:EndToEndTest.ASleepingDevice*:EndToEndTest.AStoredSkinName*:MeterInteractionTest.TheMenusFirstItem*:MeterInteractionTest.ADroppedMeter*'
+chmod -R u+w "$root/usr"
 
 "${in_root[@]}" -r quintar-peakmeter >/dev/null
 left="$(find "$root" -path "$root/var/lib/dpkg" -prune -o ! -type d -print)"

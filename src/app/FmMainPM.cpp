@@ -27,7 +27,8 @@ TFmMainPM::TFmMainPM()
       meterSkin_(CurrentSkin), FormLangRes1(this),
       skinDelegate_(catalogue_, settings_, CurrentSkin), CBScreenList(settings_), actnApply(this),
       actnCancel(this), actnStayOnTop(this), actnShowSettings(this), actnClose(this),
-      PMPeakMeter(&actnShowSettings, &actnStayOnTop, &actnClose) {
+      PMPeakMeter(&actnShowSettings, &actnStayOnTop, &actnClose),
+      screens_([this] { ScreensChanged(); }) {
     CreateControls();
 
     // How the window's language file is used; the file name comes from the settings.

@@ -9,6 +9,7 @@
 #include "OSDImagesPro.h"
 #include "PeakLevelSource.h"
 #include "ScreenList.h"
+#include "ScreenWatch.h"
 #include "Settings.h"
 #include "SettingsEdits.h"
 #include "SkinCatalogue.h"
@@ -110,6 +111,10 @@ private:
     void ShowError(const QString& message);
     void OpenLanguage();
     void TimerStayOnTopTimer();
+    // Screens came, went or changed: the meter is placed again (on the primary screen while
+    // its display is gone), and the open settings window lists the screens there are now.
+    // Nothing is saved.
+    void ScreensChanged();
 
     // The window's controls, their places and texts.
     void CreateControls();
@@ -131,6 +136,8 @@ private:
     void actnApplyUpdate();
     void LBMeterSkinsDblClick();
     void CBStartWithSessionClick(bool on);
+    // Lists the screens again, keeping the chosen entry while its display is there.
+    void RefreshScreenList();
     SettingsEdits Edits() const;
     TSkinInfo* SelectedSkin() const;
     void SelectSkin(int row);
@@ -188,6 +195,7 @@ private:
     bool ReallyClosing = false;
     bool ended_ = false;
     bool startupCompleted_ = false;
+    ScreenWatch screens_;
 };
 
 } // namespace quintar

@@ -24,6 +24,22 @@ void TFmMainPM::AudioMeterMove(int X, int Y) {
     WakeMeter();
 }
 
+void TFmMainPM::ScreensChanged() {
+    if (isVisible())
+        RefreshScreenList();
+    if (!AudioMeter)
+        return;
+    // The place the user drops the meter on is stored; placing it meanwhile would pull it
+    // from under the pointer.
+    if (AudioMeter->Dragging()) {
+        screens_.Retry();
+        return;
+    }
+    // The next tick places it, with the settings as they are then.
+    AudioMeter->FUpdateWindowPosition = LongTrue;
+    WakeMeter();
+}
+
 void TFmMainPM::AudioMeterContextMenu(TOSDImagesPro* Sender, QPoint MousePos, bool& Handled) {
     // The menu belongs to the meter window; without one on screen there is nothing to open it
     // on. (Taking the foreground first is not needed here: the menu grabs the pointer and the

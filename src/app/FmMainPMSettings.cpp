@@ -72,6 +72,18 @@ void TFmMainPM::FormShow() {
     actnApplyUpdate();
 }
 
+void TFmMainPM::RefreshScreenList() {
+    const int chosen = CBScreenList.currentIndex();
+    CBScreenList.Rebuild();
+    // A display that came back is selected again when it is the applied one.
+    const int entry = chosen >= 0 && chosen < CBScreenList.count() ? chosen
+                      : settings_.MonitorIndex < CBScreenList.count()
+                          ? std::max(settings_.MonitorIndex, -1)
+                          : -1;
+    CBScreenList.setCurrentIndex(entry);
+    actnApplyUpdate();
+}
+
 void TFmMainPM::SelectSkin(int row) {
     QItemSelectionModel* selection = LBMeterSkins.selectionModel();
     if (row < 0) {

@@ -91,6 +91,10 @@ void TOSDImagesPro::Start() {
     FTimer->start();
 }
 
+bool TOSDImagesPro::Dragging() const {
+    return FWindow && FWindow->Dragging();
+}
+
 bool TOSDImagesPro::IsVisible() const {
     return FWindow && FWindow->isVisible();
 }
@@ -293,8 +297,13 @@ void TOSDImagesPro::UpdatePosition() {
     if (!FUpdateWindowPosition && IsVisible())
         return;
     const QSize frame(Width(), Height());
+    const QList<QRect> monitors = MonitorAreas();
+    const QRect primary = PrimaryArea();
+    // A screen smaller than the place allows, or one that shrank, shows the whole window all
+    // the same.
     const QPoint topLeft =
-        PlaceWindow(FLocation, FExactLocation, FMonitor, MonitorAreas(), PrimaryArea(), frame);
+        KeepInside(PlaceWindow(FLocation, FExactLocation, FMonitor, monitors, primary, frame),
+                   frame, quintar::PlacementArea(FMonitor, monitors, primary));
     if (FWindow)
         FWindow->Place(topLeft, frame);
     FUpdateWindowPosition = 0;

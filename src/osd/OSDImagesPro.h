@@ -165,7 +165,12 @@ public:
     void SetStayOnTop(LongBool v);
 
     // The screen the window is placed against: the one Monitor names, or the primary screen.
+    // The placement keeps the whole window on it.
     QRect PlacementArea() const;
+    // Whether the user is dragging the window now (or has just let it go). Only such moves
+    // reach OnMove: where the program or the window manager puts the window is not the
+    // user's choice.
+    bool Dragging() const;
 
     // Size of the display: the background's for images and the audio meter, the progress
     // size rounded to the nearest integer (ties to even) for the progress bar.

@@ -12,6 +12,12 @@
 #include <limits>
 
 namespace quintar {
+namespace {
+
+// How often a move the user began is checked for its end.
+constexpr int MoveEndCheckMs = 100;
+
+} // namespace
 
 QRect ChangedArea(const QImage& before, const QImage& after) {
     if (before.size() != after.size() || before.format() != after.format() || before.depth() != 32)
@@ -66,6 +72,8 @@ OSDWindow::OSDWindow(const QByteArray& className)
     setContextMenuPolicy(Qt::PreventContextMenu);
     setWindowTitle(QStringLiteral("Quintar OSD Window"));
     resize(1, 1); // a window cannot be 0 × 0; the first frame gives it its size
+    moveEnd_.setInterval(MoveEndCheckMs);
+    QObject::connect(&moveEnd_, &QTimer::timeout, this, [this] { CheckMoveEnded(); });
     ratio_ = devicePixelRatioF();
 }
 
@@ -200,10 +208,28 @@ void OSDWindow::showEvent(QShowEvent*) {
 }
 
 void OSDWindow::StartMove(QPoint pressGlobal) {
+    userMove_ = true;
+    released_ = false;
+    moveEnd_.start();
     if (windowHandle() && windowHandle()->startSystemMove())
         return;
     dragging_ = true;
     dragOffset_ = pressGlobal - pos();
+}
+
+void OSDWindow::CheckMoveEnded() {
+    // The window manager has the pointer during its own move: the release never reaches
+    // the window, so the button is asked for. The move ends one check after the release.
+    if (dragging_ || LeftButtonHeld()) {
+        released_ = false;
+        return;
+    }
+    if (!released_) {
+        released_ = true;
+        return;
+    }
+    userMove_ = false;
+    moveEnd_.stop();
 }
 
 void OSDWindow::mousePressEvent(QMouseEvent* e) {
@@ -230,7 +256,7 @@ void OSDWindow::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void OSDWindow::moveEvent(QMoveEvent* e) {
-    if (handlers_.moved)
+    if (userMove_ && handlers_.moved)
         handlers_.moved(e->pos());
 }
 

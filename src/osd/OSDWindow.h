@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -24,7 +25,7 @@ public:
         std::function<void(QMouseEvent&)> rightReleased;   // then the context menu request
         std::function<bool(QPoint globalPos)> contextMenu; // true: handled
         std::function<void(QMouseEvent&)> middlePressed;
-        std::function<void(QPoint topLeft)> moved;
+        std::function<void(QPoint topLeft)> moved; // only while the user moves it
     };
 
     explicit OSDWindow(const QByteArray& className);
@@ -57,6 +58,10 @@ public:
     // Starts the window system's own move; where there is none, the window follows the
     // pointer itself until the button is released.
     void StartMove(QPoint pressGlobal);
+    // Whether a move that StartMove began goes on: until shortly after the left button is let
+    // go, so that the window system's last word on the place counts too. Only then does the
+    // window report its moves.
+    bool Dragging() const { return userMove_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -80,7 +85,12 @@ private:
     X11FramePainter direct_;
     QRect stale_; // put straight to the screen, not yet in the toolkit's copy of the window
     bool watchingExposure_ = false;
-    bool dragging_ = false;
+    void CheckMoveEnded();
+
+    bool dragging_ = false; // following the pointer ourselves
+    bool userMove_ = false;
+    bool released_ = false; // the button was found up once since the move began
+    QTimer moveEnd_;
     QPoint dragOffset_;
 };
 

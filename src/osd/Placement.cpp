@@ -36,6 +36,18 @@ QPoint PlaceWindow(TOSDLocation location, TPointEx exact, int monitor, const QLi
     return primary.topLeft();
 }
 
+QPoint KeepInside(QPoint topLeft, QSize frame, const QRect& area) {
+    // In 64 bits: an area at the far end of the int range has its end beyond it.
+    const auto axis = [](int at, int extent, int start, int size) {
+        const qint64 last = qint64(start) + size - std::max(extent, 0);
+        return Saturated(std::max<qint64>(std::min<qint64>(at, last), start));
+    };
+    if (area.isEmpty())
+        return topLeft;
+    return {axis(topLeft.x(), frame.width(), area.left(), area.width()),
+            axis(topLeft.y(), frame.height(), area.top(), area.height())};
+}
+
 QRect PlacementArea(int monitor, const QList<QRect>& monitors, const QRect& primary) {
     return monitor >= 0 && monitor < monitors.size() ? monitors[monitor] : primary;
 }

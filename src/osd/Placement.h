@@ -18,6 +18,11 @@ namespace quintar {
 QPoint PlaceWindow(TOSDLocation location, TPointEx exact, int monitor, const QList<QRect>& monitors,
                    const QRect& primary, QSize frame);
 
+// Where a window of `frame` size at topLeft is shown so that none of it lies outside `area`:
+// moved back in along each axis by as little as needed; a frame larger than the area along
+// an axis starts at the area's start there. A place inside the area is kept as it is.
+QPoint KeepInside(QPoint topLeft, QSize frame, const QRect& area);
+
 // The display a window is placed against: monitors[monitor], or the primary screen when the
 // index is negative or out of range.
 QRect PlacementArea(int monitor, const QList<QRect>& monitors, const QRect& primary);

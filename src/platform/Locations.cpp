@@ -35,6 +35,11 @@ QString ProgramFolder() {
     return WithTrailingSeparator(QCoreApplication::applicationDirPath());
 }
 
+bool ProgramFolderTakesWrites(const QString& folder) {
+    const QString dir = WithTrailingSeparator(folder);
+    return !QFileInfo::exists(dir + QLatin1String(kInstalledMarker)) && QFileInfo(dir).isWritable();
+}
+
 void SetProgramFolder(const QString& folder) {
     ProgramFolderOverride() = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
 }

@@ -7,6 +7,11 @@ namespace quintar {
 // Folder of the program file, with a trailing separator. The command-line companion points
 // it at another folder to act on that installation.
 QString ProgramFolder();
+// Whether the program may write into its folder: not when it cannot, and never into an
+// installed folder, which belongs to the package manager even for a user who could write
+// there. The install rules mark such a folder with the file kInstalledMarker.
+inline constexpr char kInstalledMarker[] = ".installed";
+bool ProgramFolderTakesWrites(const QString& folder);
 void SetProgramFolder(const QString& folder);
 
 // Shell special folders this program asks for.

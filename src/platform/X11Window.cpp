@@ -185,6 +185,15 @@ void RequestPosition(QWindow* window, int x, int y) {
     xcb_flush(c);
 }
 
+bool LeftButtonHeld() {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return false;
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&free)> reply(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, RootWindow(c)), nullptr), &free);
+    return reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+}
+
 quint32 ActiveWindow() {
     xcb_connection_t* c = X11Connection();
     return c ? WindowProperty(c, RootWindow(c), Atom(c, "_NET_ACTIVE_WINDOW")) : 0;

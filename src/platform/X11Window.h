@@ -32,6 +32,10 @@ void SetInputTransparent(QWindow* window, bool on);
 // toolkit believes it is there already.
 void RequestPosition(QWindow* window, int x, int y);
 
+// Whether the pointer's left button is held down now, wherever the pointer is (also while the
+// window manager has the pointer grabbed, moving a window). False on other window systems.
+bool LeftButtonHeld();
+
 // The foreground window and its owner, as the window manager keeps them. Both give 0 when
 // there is none, the window does not exist, or the window system is not X11.
 

@@ -101,7 +101,7 @@ bool TLngINISupp::IsIgnored(const QString& component) const {
 LanguageFileRoute TLngINISupp::Route() const {
     const QFileInfo program(FFileName);
     const QString userFolder = UserDataFolder();
-    return RouteLanguageFile(FFileName, userFolder, QFileInfo(program.path()).isWritable(),
+    return RouteLanguageFile(FFileName, userFolder, ProgramFolderTakesWrites(program.path()),
                              FileExistsAnyCase(userFolder + program.fileName()));
 }
 

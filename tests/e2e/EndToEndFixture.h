@@ -8,6 +8,7 @@
 #include "TestEnv.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
@@ -69,9 +70,18 @@ protected:
             qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
             GTEST_SKIP() << "needs the services of scripts/test-services.sh";
         TestEnv::SetUp();
+        // QPM_E2E_INSTALLED names an installed program to run where it lies, with the skins
+        // and language files installed beside it (scripts/test-deb.sh).
+        const QString installed = qEnvironmentVariable("QPM_E2E_INSTALLED");
+        if (!installed.isEmpty()) {
+            program_ = installed;
+            skins_ = QFileInfo(installed).canonicalPath() + QStringLiteral("/Meter Skins/");
+            return;
+        }
         // The program folder holds a copy of the program (its folder is where it lies) and
         // the shipped skins; everything it writes stays in this test's folders.
         program_ = ProgramDir() + "quintar-peakmeter";
+        skins_ = ProgramDir() + "Meter Skins/";
         ASSERT_TRUE(QFile::copy(QStringLiteral(QPM_PROGRAM_PATH), program_));
         QFile::setPermissions(program_, QFile::permissions(program_) | QFile::ExeOwner);
         ASSERT_TRUE(QFile::link(QStringLiteral(QPM_SHIPPED_SKINS), ProgramDir() + "Meter Skins"));
@@ -150,8 +160,8 @@ protected:
         const QString out = Path("cwd/expected.png");
         QProcess render;
         render.start(QStringLiteral(QPMCTL_PATH),
-                     {"render", ProgramDir() + "Meter Skins/" + skin, "-o", out, "--left",
-                      QString::number(left), "--right", QString::number(right)});
+                     {"render", skins_ + skin, "-o", out, "--left", QString::number(left),
+                      "--right", QString::number(right)});
         EXPECT_TRUE(render.waitForFinished(30000));
         return OverBlack(QImage(out));
     }
@@ -174,6 +184,7 @@ protected:
     }
 
     QString program_;
+    QString skins_; // the folder of the skins the program shows, with a slash
     QProcess tone_, program1_, program2_;
 };
 

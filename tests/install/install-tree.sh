@@ -26,6 +26,7 @@ for name in quintar-peakmeter qpmctl; do
   [ -f "$program_dir/$name" ] && [ -x "$program_dir/$name" ] || fail "$program_dir/$name missing"
 done
 
+[ -f "$program_dir/.installed" ] || fail "the installed folder is not marked as such"
 diff -r "$source/data/Meter Skins" "$program_dir/Meter Skins" >&2 || fail "installed skins differ"
 for lng in "$source"/data/*.lng; do
   cmp -s "$lng" "$program_dir/$(basename "$lng")" || fail "$(basename "$lng") not installed"

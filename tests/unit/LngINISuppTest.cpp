@@ -377,6 +377,16 @@ TEST_F(LngTest, UnwritableProgramFolderWritesThePerUserCopy) {
     const QString copy = UserDataFolder() + "Russian.lng";
     EXPECT_TRUE(Lines(ReadBytes(copy)).contains("LOSDTop_Caption=По вертикали"));
 
+    // An installed folder is left alone even by a user who may write to it.
+    QFile::remove(copy);
+    ASSERT_TRUE(QDir().mkpath(Path("installed")));
+    WriteBytes(Path("installed/.installed"), {});
+    SetProgramFolder(Path("installed"));
+    lng->SetFileName(QStringLiteral("Russian.lng"));
+    lng->Open();
+    EXPECT_FALSE(QFile::exists(Path("installed/Russian.lng")));
+    EXPECT_TRUE(QFile::exists(copy));
+
     // The copy is read first from now on.
     WriteBytes(copy, Crlf({"[FmMainPM]", "LOSDTop_Caption=V"}));
     lng->SetAutoCreate(false);

@@ -193,6 +193,7 @@ TEST_F(OSDWindowTest, ADragMovesTheWindowAndReportsIt) {
     osd_.SetMovable(LongTrue);
     osd_.ShowAudioMeter();
     ASSERT_TRUE(ScreenShows(ExpectedScreen(255), {930, 530}));
+    EXPECT_TRUE(moves.isEmpty()) << "the program's own placement was reported";
 
     XDoTool({"mousemove", "940", "540",       "sleep", "0.2", "mousedown", "1",
              "sleep",     "0.3", "mousemove", "960",   "560", "sleep",     "0.2",
@@ -203,6 +204,14 @@ TEST_F(OSDWindowTest, ADragMovesTheWindowAndReportsIt) {
     ASSERT_FALSE(moves.isEmpty());
     EXPECT_EQ(moves.last(), QPoint(980, 590));
     EXPECT_TRUE(ScreenShows(ExpectedScreen(255), {980, 590}));
+
+    // Once the drag is over, the program placing the window again is no move of the user's.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !osd_.Dragging(); }, 3000));
+    const qsizetype reported = moves.size();
+    osd_.FUpdateWindowPosition = LongTrue;
+    osd_.ShowAudioMeter();
+    EXPECT_TRUE(ScreenShows(ExpectedScreen(255), {930, 530}));
+    EXPECT_EQ(moves.size(), reported);
 }
 
 TEST_F(OSDWindowTest, ClicksReachTheCallbacksUnlessClickThrough) {

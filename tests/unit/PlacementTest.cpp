@@ -84,3 +84,44 @@ TEST(Placement, ADraggedWindowsCentreInPercentOfItsDisplay) {
     EXPECT_NEAR(back.X, 42.5, 0.05);
     EXPECT_NEAR(back.Y, 85.0, 0.05);
 }
+
+TEST(Placement, KeepInsidePullsAWindowOnToItsDisplay) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    const QRect full(0, 0, 1920, 1080), small(0, 0, 1280, 720);
+    const QRect side(-1280, -200, 1280, 1024); // left of the primary one, higher up
+    struct Case {
+        const char* name;
+        QPoint topLeft;
+        QSize frame;
+        QRect area;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"inside: kept", {1432, 861}, {400, 114}, full, {1432, 861}},
+        {"touching the far edges: kept", {1520, 966}, {400, 114}, full, {1520, 966}},
+        {"95 % of the width and height", {1624, 969}, {400, 114}, full, {1520, 966}},
+        {"the same place on a shrunk screen", {1624, 969}, {400, 114}, small, {880, 606}},
+        {"one axis only", {888, 555}, {400, 114}, small, {880, 555}},
+        {"off the start", {-40, -1}, {400, 114}, full, {0, 0}},
+        {"far off in both directions", {-Max, Max}, {400, 114}, full, {0, 966}},
+        {"a display left of and above the origin", {-20, 900}, {300, 80}, side, {-300, 744}},
+        {"wider than the display", {100, 10}, {2000, 114}, full, {0, 10}},
+        {"larger than the display", {500, 500}, {1300, 800}, small, {0, 0}},
+        {"an empty frame may touch the end", {1920, 1080}, {0, 0}, full, {1920, 1080}},
+        {"no display: unchanged", {5000, -5000}, {400, 114}, QRect(), {5000, -5000}},
+        {"a display at the end of the range",
+         {0, 0},
+         {400, 114},
+         QRect(QPoint(Max - 999, 0), QPoint(Max, 99)),
+         {Max - 999, 0}},
+        {"beyond the end of the range",
+         {Max, Max},
+         {400, 114},
+         QRect(QPoint(Max - 999, Max - 99), QPoint(Max, Max)),
+         {Max - 399, Max - 99}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KeepInside(c.topLeft, c.frame, c.area), c.expected);
+    }
+}
