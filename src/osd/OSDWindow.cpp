@@ -1,5 +1,6 @@
 #include "OSDWindow.h"
 
+#include "AlphaRegion.h"
 #include "AudioMeterPainter.h"
 #include "X11Window.h"
 
@@ -44,10 +45,9 @@ QRect ChangedArea(const QImage& before, const QImage& after) {
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-OSDWindow::OSDWindow(const QByteArray& className)
+OSDWindow::OSDWindow()
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
-      className_(className) {
+                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -63,13 +63,19 @@ OSDWindow::OSDWindow(const QByteArray& className)
 void OSDWindow::SetFrame(QImage frame) {
     const QRect changed = ChangedArea(frame_, frame);
     const bool resized = !frame.isNull() && frame.size() != size();
+    const bool reshape = CoverageChanged(frame_, frame, changed);
     frame_ = std::move(frame);
-    if (resized) {
+    if (resized)
         resize(frame_.size()); // and the toolkit repaints the whole window
-        update(changed);
-        return;
+    // The shape goes first: pixels drawn outside the old one would be cut off.
+    if (reshape) {
+        shape_ = AlphaRegion(frame_);
+        ApplyShape();
     }
-    Present(changed);
+    if (resized)
+        update(changed);
+    else
+        Present(changed);
 }
 
 void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
@@ -78,7 +84,14 @@ void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
         return;
     }
     const QRect area = Intersected(changed, frame.rect());
+    // Only the pixels that changed are compared: the transparent ones rarely change (a new
+    // skin, a new size), the frames 25 times a second.
+    const bool reshape = CoverageChanged(frame_, frame, area);
     CopyPixels(frame, QPoint(), frame_, area);
+    if (reshape) {
+        shape_ = AlphaRegion(frame_);
+        ApplyShape();
+    }
     Present(area);
 }
 
@@ -130,9 +143,26 @@ void OSDWindow::SetWindowFlag(Qt::WindowType flag, bool on) {
 }
 
 void OSDWindow::SetClickThrough(bool on) {
+    clickThrough_ = on;
     SetWindowFlag(Qt::WindowTransparentForInput, on);
     if (isVisible())
-        SetInputTransparent(windowHandle(), on);
+        ApplyShape(); // after the toolkit, which gives the window its whole input area back
+}
+
+void OSDWindow::ApplyShape() {
+    QWindow* handle = windowHandle();
+    if (!handle || !handle->handle())
+        return;
+    if (clickThrough_)
+        SetInputTransparent(handle, true);
+    else
+        SetShape(handle, ShapeKind::Input, shape_);
+    // A compositor blends translucent pixels with what lies below; without one they show
+    // over black, so the transparent ones at least are cut out.
+    if (compositor_.Active())
+        ClearShape(handle, ShapeKind::Bounding);
+    else
+        SetShape(handle, ShapeKind::Bounding, shape_);
 }
 
 void OSDWindow::SetStayOnTop(bool on) {
@@ -156,7 +186,8 @@ void OSDWindow::showEvent(QShowEvent*) {
     // Before the window is mapped: hints the window manager reads when it maps it.
     if (QWindow* handle = windowHandle()) {
         SetSkipTaskbar(handle);
-        SetWindowClass(handle, className_, className_);
+        SetWindowClass(handle, ClassInstance, ClassName);
+        ApplyShape();
         if (!watchingExposure_) {
             handle->installEventFilter(this);
             watchingExposure_ = true;
