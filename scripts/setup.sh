@@ -5,10 +5,11 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6opengl6-dev libxcb1-dev libxcb-shape0-dev
+  libxcb-xfixes0-dev
   libpugixml-dev libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth x11-utils x11-xserver-utils xdotool openbox
+  xvfb xauth x11-utils x11-xserver-utils xdotool openbox xcompmgr
   pulseaudio pulseaudio-utils dbus dbus-x11
   fonts-dejavu-core sox qt6-translations-l10n
   desktop-file-utils libxml2-utils man-db dpkg-dev

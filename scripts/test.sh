@@ -15,7 +15,7 @@ cmake --build build-asan -j"$jobs"
 # Allocations the toolkit keeps for the life of the process are not leaks of ours.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 bash scripts/test-services.sh bash -c \
-  "cd build-asan && ctest -j$jobs --output-on-failure -E 'EndToEndTest|OSDWindowTest'"
+  "cd build-asan && ctest -j$jobs --output-on-failure -E 'EndToEndTest|OSDWindow(Shape)?Test'"
 
 echo "== fuzzers"
 bash scripts/fuzz.sh "${QPM_FUZZ_SECONDS:-30}"

@@ -49,7 +49,7 @@ TOSDImagesPro::~TOSDImagesPro() {
 void TOSDImagesPro::Start() {
     if (FWindow)
         return;
-    FWindow = std::make_unique<OSDWindow>(("OSDWindow" + FGuid).toLatin1());
+    FWindow = std::make_unique<OSDWindow>();
     FHandle = FWindow.get();
     FWindow->setCursor(FCursor); // created above other windows, taking mouse input
 

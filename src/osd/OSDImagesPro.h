@@ -280,7 +280,7 @@ private:
     TimerState FState;
     bool FPainting = false;
     QWidget* FHandle = nullptr; // the window, once it exists
-    QString FGuid;              // makes the window's class unique to this object
+    QString FGuid;              // identifies this object
     std::unique_ptr<OSDWindow> FWindow;
     std::unique_ptr<QTimer> FTimer;
     // What the window shows while it shows the composer's frame: an identical frame is

@@ -1,5 +1,6 @@
 #include "OSDWindow.h"
 
+#include "AlphaRegion.h"
 #include "AudioMeterPainter.h"
 #include "X11Window.h"
 
@@ -51,6 +52,13 @@ QSize LogicalSize(const QImage& frame) {
     return frame.deviceIndependentSize().toSize();
 }
 
+// The pixels with alpha > 0 of a frame shown `scale` times its own size: found in the frame
+// scaled so, which keeps the rectangles in the bands a shape needs at any scale.
+std::vector<QRect> AlphaRegionScaled(const QImage& frame, qreal scale) {
+    const QSize size = (QSizeF(frame.size()) * scale).toSize();
+    return AlphaRegion(frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
 // Frame pixels in window coordinates, rounded outwards.
 QRect LogicalArea(const QRect& area, qreal ratio) {
     if (ratio == 1.0)
@@ -60,10 +68,9 @@ QRect LogicalArea(const QRect& area, qreal ratio) {
 
 } // namespace
 
-OSDWindow::OSDWindow(const QByteArray& className)
+OSDWindow::OSDWindow()
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
-      className_(className) {
+                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -83,7 +90,10 @@ bool OSDWindow::event(QEvent* event) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     case QEvent::DevicePixelRatioChange:
 #endif
-        ratio_ = devicePixelRatioF();
+        if (const qreal ratio = devicePixelRatioF(); ratio != ratio_) {
+            ratio_ = ratio;
+            ApplyShape(); // the shape is in the screen's pixels
+        }
         break;
     default:
         break;
@@ -94,13 +104,20 @@ bool OSDWindow::event(QEvent* event) {
 void OSDWindow::SetFrame(QImage frame) {
     const QRect changed = ChangedArea(frame_, frame);
     const bool resized = !frame.isNull() && LogicalSize(frame) != size();
+    const bool reshape = CoverageChanged(frame_, frame, changed) ||
+                         frame_.devicePixelRatio() != frame.devicePixelRatio();
     frame_ = std::move(frame);
-    if (resized) {
+    if (resized)
         resize(LogicalSize(frame_)); // and the toolkit repaints the whole window
-        update(LogicalArea(changed, frame_.devicePixelRatio()));
-        return;
+    // The shape goes first: pixels drawn outside the old one would be cut off.
+    if (reshape) {
+        shape_ = AlphaRegion(frame_);
+        ApplyShape();
     }
-    Present(changed);
+    if (resized)
+        update(LogicalArea(changed, frame_.devicePixelRatio()));
+    else
+        Present(changed);
 }
 
 void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
@@ -110,7 +127,14 @@ void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
         return;
     }
     const QRect area = Intersected(changed, frame.rect());
+    // Only the pixels that changed are compared: the transparent ones rarely change (a new
+    // skin, a new size), the frames 25 times a second.
+    const bool reshape = CoverageChanged(frame_, frame, area);
     CopyPixels(frame, QPoint(), frame_, area);
+    if (reshape) {
+        shape_ = AlphaRegion(frame_);
+        ApplyShape();
+    }
     Present(area);
 }
 
@@ -163,9 +187,32 @@ void OSDWindow::SetWindowFlag(Qt::WindowType flag, bool on) {
 }
 
 void OSDWindow::SetClickThrough(bool on) {
+    clickThrough_ = on;
     SetWindowFlag(Qt::WindowTransparentForInput, on);
     if (isVisible())
-        SetInputTransparent(windowHandle(), on);
+        ApplyShape(); // after the toolkit, which gives the window its whole input area back
+}
+
+void OSDWindow::ApplyShape() {
+    QWindow* handle = windowHandle();
+    if (!handle || !handle->handle())
+        return;
+    // The shape is in the screen's pixels, the frame's alpha in its own: they differ where
+    // the window scales the frame (a skin without @2x images on a 2x screen).
+    const qreal scale = frame_.isNull() ? 1.0 : ratio_ / frame_.devicePixelRatio();
+    const std::vector<QRect> scaled =
+        scale == 1.0 ? std::vector<QRect>() : AlphaRegionScaled(frame_, scale);
+    const std::vector<QRect>& shape = scale == 1.0 ? shape_ : scaled;
+    if (clickThrough_)
+        SetInputTransparent(handle, true);
+    else
+        SetShape(handle, ShapeKind::Input, shape);
+    // A compositor blends translucent pixels with what lies below; without one they show
+    // over black, so the transparent ones at least are cut out.
+    if (compositor_.Active())
+        ClearShape(handle, ShapeKind::Bounding);
+    else
+        SetShape(handle, ShapeKind::Bounding, shape);
 }
 
 void OSDWindow::SetStayOnTop(bool on) {
@@ -193,7 +240,8 @@ void OSDWindow::showEvent(QShowEvent*) {
     // Before the window is mapped: hints the window manager reads when it maps it.
     if (QWindow* handle = windowHandle()) {
         SetSkipTaskbar(handle);
-        SetWindowClass(handle, className_, className_);
+        SetWindowClass(handle, ClassInstance, ClassName);
+        ApplyShape();
         if (!watchingExposure_) {
             handle->installEventFilter(this);
             watchingExposure_ = true;

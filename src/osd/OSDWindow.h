@@ -1,5 +1,6 @@
 #pragma once
 
+#include "X11Compositor.h"
 #include "X11FramePainter.h"
 
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace quintar {
 
@@ -17,6 +19,8 @@ QRect ChangedArea(const QImage& before, const QImage& after);
 // The display's top-level window: borderless, per-pixel transparent, always on top, a tool
 // window without taskbar entry that never takes the focus. It shows the last frame it was
 // given at that frame's size and reports mouse input to its owner through the callbacks.
+// On X11 the pointer passes through the frame's fully transparent pixels, and where no
+// compositor blends the window with what lies below, those pixels are cut out of it.
 class OSDWindow : public QWidget {
 public:
     // Mouse input, in window coordinates (global for the context menu).
@@ -28,7 +32,12 @@ public:
         std::function<void(QPoint topLeft)> moved; // only while the user moves it
     };
 
-    explicit OSDWindow(const QByteArray& className);
+    // The window's WM_CLASS on X11, the same for every meter and every run, for window
+    // manager rules.
+    static constexpr const char* ClassInstance = "quintar-peakmeter";
+    static constexpr const char* ClassName = "Quintar-peakmeter";
+
+    OSDWindow();
 
     void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
 
@@ -76,13 +85,16 @@ protected:
 private:
     void SetWindowFlag(Qt::WindowType flag, bool on);
     void Present(const QRect& area); // in frame_'s pixels
+    void ApplyShape();
 
-    QByteArray className_;
     QPoint wanted_; // where Place last put the window
     Handlers handlers_;
     QImage frame_;
     qreal ratio_ = 1.0;
     X11FramePainter direct_;
+    std::vector<QRect> shape_; // frame_'s pixels with alpha > 0
+    CompositorWatch compositor_{[this] { ApplyShape(); }};
+    bool clickThrough_ = false;
     QRect stale_; // put straight to the screen, not yet in the toolkit's copy of the window
     bool watchingExposure_ = false;
     void CheckMoveEnded();

@@ -175,6 +175,46 @@ void SetInputTransparent(QWindow* window, bool on) {
     xcb_flush(c);
 }
 
+namespace {
+
+xcb_shape_kind_t Kind(ShapeKind kind) {
+    return kind == ShapeKind::Bounding ? XCB_SHAPE_SK_BOUNDING : XCB_SHAPE_SK_INPUT;
+}
+
+int16_t Coordinate(int v) {
+    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
+
+uint16_t Extent(int v) {
+    return static_cast<uint16_t>(std::clamp(v, 0, 65535));
+}
+
+} // namespace
+
+void SetShape(QWindow* window, ShapeKind kind, std::span<const QRect> rects) {
+    xcb_connection_t* c = X11Connection();
+    if (!c || !window || !window->handle())
+        return;
+    std::vector<xcb_rectangle_t> xrects;
+    xrects.reserve(rects.size());
+    for (const QRect& r : rects)
+        xrects.push_back(
+            {Coordinate(r.x()), Coordinate(r.y()), Extent(r.width()), Extent(r.height())});
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, Kind(kind), XCB_CLIP_ORDERING_YX_BANDED,
+                         static_cast<xcb_window_t>(window->winId()), 0, 0,
+                         static_cast<uint32_t>(xrects.size()), xrects.data());
+    xcb_flush(c);
+}
+
+void ClearShape(QWindow* window, ShapeKind kind) {
+    xcb_connection_t* c = X11Connection();
+    if (!c || !window || !window->handle())
+        return;
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, Kind(kind), static_cast<xcb_window_t>(window->winId()), 0,
+                   0, XCB_NONE);
+    xcb_flush(c);
+}
+
 void RequestPosition(QWindow* window, int x, int y) {
     xcb_connection_t* c = X11Connection();
     if (!c || !window || !window->handle())

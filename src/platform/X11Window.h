@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QtGlobal>
+#include <span>
 
 class QWindow;
 struct xcb_connection_t;
@@ -28,6 +30,12 @@ void SetWindowClass(QWindow* window, const QByteArray& instance, const QByteArra
 void SetKeepAbove(QWindow* window, bool on);
 // Lets mouse input pass through the window to whatever lies below, or not (input shape).
 void SetInputTransparent(QWindow* window, bool on);
+// The parts of a window's shape: where it shows, and where it takes the pointer.
+enum class ShapeKind { Bounding, Input };
+// Limits that part of the window to `rects` (y-x banded, as AlphaRegion gives them; none:
+// nothing at all), or gives it back the whole window.
+void SetShape(QWindow* window, ShapeKind kind, std::span<const QRect> rects);
+void ClearShape(QWindow* window, ShapeKind kind);
 // Asks for the window's top-left corner to be there, in root coordinates, even when the
 // toolkit believes it is there already.
 void RequestPosition(QWindow* window, int x, int y);

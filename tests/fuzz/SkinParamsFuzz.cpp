@@ -228,7 +228,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static char appName[] = "fuzz_skin_params";
     static char* appArgv[] = {appName, nullptr};
     new QApplication(appArgc, appArgv);
-    Window() = new OSDWindow("OSDWindowFuzz");
+    Window() = new OSDWindow();
     SyntheticImages();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "OSDImagesPro.h"
 #include "SkinImageFiles.h"
 #include "TestEnv.h"
+#include "X11Window.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -14,6 +15,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <memory>
 
 using namespace quintar;
 using namespace quintar::test;
@@ -60,10 +65,17 @@ public:
         QTest::qWait(300);
     }
     const QString& Id() const { return id_; }
+    // The presses it reported so far, "press X Y" in its own coordinates.
+    QStringList Presses() {
+        while (process_.canReadLine())
+            presses_ << QString::fromLatin1(process_.readLine()).trimmed();
+        return presses_;
+    }
 
 private:
     QProcess process_;
     QString id_;
+    QStringList presses_;
 };
 
 QString XProp(QWidget* window) {
@@ -149,7 +161,9 @@ TEST_F(OSDWindowTest, TheMeterAppearsWhereAndAsItShould) {
     const QString props = XProp(osd_.Handle());
     EXPECT_TRUE(props.contains("_NET_WM_STATE_SKIP_TASKBAR")) << props.toStdString();
     EXPECT_TRUE(props.contains("\"Quintar OSD Window\"")) << props.toStdString();
-    EXPECT_TRUE(props.contains("\"OSDWindow" + osd_.Guid() + "\"")) << props.toStdString();
+    // The same for every meter and every run, for window manager rules.
+    EXPECT_TRUE(props.contains("WM_CLASS(STRING) = \"quintar-peakmeter\", \"Quintar-peakmeter\""))
+        << props.toStdString();
 }
 
 TEST_F(OSDWindowTest, StaysOnTopTakesNoFocusAndLetsGoOfTheTopAtOnce) {
@@ -247,4 +261,138 @@ TEST_F(OSDWindowTest, ClicksReachTheCallbacksUnlessClickThrough) {
         << calls.join(';').toStdString();
     EXPECT_EQ(calls, (QStringList{QStringLiteral("up %1 15,5").arg(Qt::RightButton), "menu 945,535",
                                   QStringLiteral("middle as %1").arg(Qt::LeftButton)}));
+}
+
+// The meter window itself over another program's window: an opaque blue frame with a fully
+// transparent hole.
+class OSDWindowShapeTest : public ::testing::Test {
+protected:
+    static constexpr QPoint At{930, 530};        // within the other window (800, 450)
+    static constexpr QRect Hole{20, 10, 20, 20}; // in the frame
+    static constexpr QRgb Blue = 0xFF0000FFu;
+
+    void SetUp() override {
+        if (QGuiApplication::platformName() != u"xcb")
+            GTEST_SKIP() << "needs an X display (scripts/test-services.sh)";
+        other_ = std::make_unique<OtherProgramWindow>();
+        window_ = std::make_unique<OSDWindow>();
+        OSDWindow::Handlers handlers;
+        handlers.leftPressed = [this](QMouseEvent& e) { presses_ << e.position().toPoint(); };
+        window_->SetHandlers(std::move(handlers));
+        window_->Place(At, Frame(true).size());
+        window_->SetFrame(Frame(true));
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->isVisible(); }, 2000));
+    }
+
+    static QImage Frame(bool hole) {
+        QImage frame(60, 40, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Blue);
+        if (hole)
+            for (int y = Hole.top(); y <= Hole.bottom(); ++y)
+                for (int x = Hole.left(); x <= Hole.right(); ++x)
+                    frame.setPixel(x, y, 0);
+        return frame;
+    }
+
+    static bool ScreenAt(QPoint frameAt, QRgb colour) {
+        return QTest::qWaitFor(
+            [&] {
+                const QPoint p = At + frameAt;
+                return GrabScreen().copy(QRect(p, QSize(1, 1))).pixel(0, 0) == colour;
+            },
+            3000);
+    }
+
+    bool BoundingShaped() const {
+        xcb_connection_t* c = X11Connection();
+        const auto id = static_cast<xcb_window_t>(window_->winId());
+        std::unique_ptr<xcb_shape_query_extents_reply_t, decltype(&free)> reply(
+            xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, id), nullptr), &free);
+        return reply && reply->bounding_shaped;
+    }
+
+    // Clicks at a point of the frame; true when the meter got it, false when the other
+    // window did (and exactly one of them must).
+    bool MeterGetsClickAt(QPoint frameAt) {
+        const QPoint p = At + frameAt;
+        const qsizetype meterBefore = presses_.size();
+        const qsizetype otherBefore = other_->Presses().size();
+        XDoTool({"mousemove", QString::number(p.x()), QString::number(p.y()), "sleep", "0.1",
+                 "click", "1"});
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return presses_.size() + other_->Presses().size() > meterBefore + otherBefore; },
+            3000))
+            << "nobody got the click at " << p.x() << "," << p.y();
+        QTest::qWait(100);
+        const QStringList other = other_->Presses();
+        EXPECT_EQ(presses_.size() - meterBefore + other.size() - otherBefore, 1);
+        if (other.size() > otherBefore) {
+            const QPoint inOther = p - QPoint(800, 450);
+            EXPECT_EQ(other.last(),
+                      QStringLiteral("press %1 %2").arg(inOther.x()).arg(inOther.y()));
+            return false;
+        }
+        EXPECT_EQ(presses_.last(), frameAt);
+        return true;
+    }
+
+    std::unique_ptr<OtherProgramWindow> other_; // below the meter
+    std::unique_ptr<OSDWindow> window_;
+    QList<QPoint> presses_;
+};
+
+TEST_F(OSDWindowShapeTest, TransparentPixelsLetClicksAndTheDesktopThrough) {
+    ASSERT_FALSE(CompositorWatch({}).Active()) << "runs without a compositor";
+    EXPECT_TRUE(BoundingShaped());
+    // Without a compositor the hole shows the window below, not black.
+    EXPECT_TRUE(ScreenAt({5, 5}, Blue));
+    EXPECT_TRUE(ScreenAt(Hole.center(), qRgb(255, 0, 0)));
+    EXPECT_TRUE(ScreenAt(Hole.topLeft(), qRgb(255, 0, 0)));
+
+    const struct {
+        QPoint at;
+        bool meter;
+    } clicks[] = {
+        {{5, 5}, true},
+        {Hole.center(), false},
+        {Hole.topLeft(), false},
+        {Hole.bottomRight(), false},
+        {Hole.topLeft() - QPoint(1, 0), true},
+        {Hole.bottomRight() + QPoint(0, 1), true},
+    };
+    for (const auto& c : clicks)
+        EXPECT_EQ(MeterGetsClickAt(c.at), c.meter) << c.at.x() << "," << c.at.y();
+
+    // Click-through wins over the shape, and gives it back when it ends.
+    window_->SetClickThrough(true);
+    QTest::qWait(200);
+    EXPECT_FALSE(MeterGetsClickAt({5, 5}));
+    window_->SetClickThrough(false);
+    QTest::qWait(200);
+    EXPECT_TRUE(MeterGetsClickAt({5, 5}));
+    EXPECT_FALSE(MeterGetsClickAt(Hole.center()));
+
+    // The hole filled by a later frame: it shows and takes clicks.
+    window_->UpdateFrame(Frame(false), Hole);
+    EXPECT_TRUE(ScreenAt(Hole.center(), Blue));
+    EXPECT_TRUE(MeterGetsClickAt(Hole.center()));
+}
+
+TEST_F(OSDWindowShapeTest, AWindowOnACompositedDesktopKeepsItsWholeShape) {
+    ASSERT_TRUE(BoundingShaped());
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"));
+    ASSERT_TRUE(compositor.waitForStarted(5000)) << "xcompmgr: scripts/setup.sh installs it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !BoundingShaped(); }, 5000));
+    // The compositor blends the hole's pixels with the window below; it still lets clicks
+    // through.
+    EXPECT_TRUE(ScreenAt(Hole.center(), qRgb(255, 0, 0)));
+    EXPECT_FALSE(MeterGetsClickAt(Hole.center()));
+    EXPECT_TRUE(MeterGetsClickAt({5, 5}));
+
+    compositor.terminate();
+    ASSERT_TRUE(compositor.waitForFinished(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return BoundingShaped(); }, 5000));
+    EXPECT_TRUE(ScreenAt(Hole.center(), qRgb(255, 0, 0)));
 }
