@@ -2,6 +2,8 @@
 // the catalogue, its parameters read, and its level images cut by the meter's rules. A skin
 // that fails here would be missing from the list, draw no meter, or show a cut frame.
 
+#include "SkinImages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -223,6 +225,20 @@ TEST(ShippedSkins, EveryImageHasItsDoubleImage) {
             if (QFile::exists(own) && QFile::exists(twice)) {
                 EXPECT_EQ(QImage(twice).size(), QImage(own).size() * 2);
             }
+        }
+    }
+}
+
+TEST(ShippedSkins, EveryImageIsWithinTheLoadersLimits) {
+    // Within what the program loads: an image beyond a limit would be left out of the frame.
+    for (const QString& name : SkinFolders()) {
+        const QDir dir(QDir(SkinsDir).filePath(name));
+        for (const QString& file : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            const quintar::DecodedImage decoded =
+                quintar::DecodeImage(dir.filePath(file), quintar::MaxSkinImageSize);
+            EXPECT_EQ(decoded.status, quintar::DecodedImage::Ok)
+                << name.toStdString() << '/' << file.toStdString() << ": "
+                << decoded.message.toStdString();
         }
     }
 }

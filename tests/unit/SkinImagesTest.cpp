@@ -120,22 +120,30 @@ TEST_F(SkinImagesTest, BadImageFilesNeverFailTheLoad) {
 
 TEST_F(SkinImagesTest, ImagesBeyondTheLimitsCountAsMissingWithOneLogLine) {
     const auto logLines = [&] { return ReadBytes(Path("cwd/Errors.log")).count('\n'); };
-    WriteSolidPng(Path("cwd/edge.png"), MaxSkinImageSize.width(), 2, qRgba(1, 2, 3, 255));
-    WriteSolidPng(Path("cwd/wide.png"), MaxSkinImageSize.width() + 1, 2, qRgba(1, 2, 3, 255));
-    WriteSolidPng(Path("cwd/tall.png"), 2, MaxSkinImageSize.height() + 1, qRgba(1, 2, 3, 255));
+    // A long strip of many frames fits as long as its pixels do.
+    const int side = MaxSkinImageSize.width();
+    WriteSolidPng(Path("cwd/edge.png"), side, int(MaxImagePixels / side), qRgba(1, 2, 3, 255));
+    WriteSolidPng(Path("cwd/long.png"), side + 1, 2, qRgba(1, 2, 3, 255));
+    WriteSolidPng(Path("cwd/many.png"), side / 2, int(MaxImagePixels / (side / 2)) + 1,
+                  qRgba(1, 2, 3, 255));
     Bitmap slot;
     LoadImage(Path("cwd/edge.png"), slot);
     ASSERT_TRUE(slot.has_value());
-    EXPECT_EQ(slot->width(), MaxSkinImageSize.width());
+    EXPECT_EQ(slot->width(), side);
     EXPECT_EQ(logLines(), 0);
-    for (const char* name : {"wide.png", "tall.png"}) {
+    for (const char* name : {"long.png", "many.png"}) {
         LoadImage(Path("cwd/") + name, slot);
         EXPECT_FALSE(slot.has_value()) << name;
     }
     const QByteArray log = ReadBytes(Path("cwd/Errors.log"));
     EXPECT_EQ(log.count('\n'), 2);
-    EXPECT_TRUE(log.contains(" Error LoadImage: \"" + Path("cwd/wide.png").toUtf8() +
-                             "\" is 4097 x 2 pixels, larger than the 4096 x 4096 it may have\r\n"))
+    EXPECT_TRUE(
+        log.contains(" Error LoadImage: \"" + Path("cwd/long.png").toUtf8() +
+                     "\" is 32769 x 2 pixels, larger than the 32768 x 32768 it may have\r\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(" Error LoadImage: \"" + Path("cwd/many.png").toUtf8() +
+                             "\" is 16384 x 1025 pixels, more than the 16777216 pixels it may "
+                             "have\r\n"))
         << log.toStdString();
 
     // A file of more bytes than any skin image has is not even read.
