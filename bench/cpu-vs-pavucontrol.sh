@@ -8,7 +8,10 @@
 # five seconds in which each program starts. With --open-settings, each run of Quintar Peak
 # Meter first opens its settings window (window command 1125) and closes it (Escape), so that
 # the figures are those of a meter whose window has been open and is hidden again.
-# Usage: bench/cpu-vs-pavucontrol.sh [--open-settings] [SECONDS]
+# QPM_SOUND_SERVER chooses the sound server as for scripts/test-services.sh: "pulse"
+# (PulseAudio, the default) or "pipewire" (PipeWire, WirePlumber and pipewire-pulse, whose
+# WirePlumber lets an idle device sleep after 5 s as a desktop's does).
+# Usage: [QPM_SOUND_SERVER=pulse|pipewire] bench/cpu-vs-pavucontrol.sh [--open-settings] [SECONDS]
 #        (default 30 seconds; needs root or sudo for apt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +21,8 @@ if [ "${1:-}" = "--open-settings" ]; then
   shift
 fi
 seconds="${1:-30}"
+export QPM_SOUND_SERVER="${QPM_SOUND_SERVER:-pulse}"
+[ "$QPM_SOUND_SERVER" != pipewire ] || export QPM_SUSPEND_ON_IDLE=5
 
 command -v pavucontrol >/dev/null || {
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
@@ -81,7 +86,7 @@ settings_once() {
   exit 1
 }
 
-pactl load-module module-suspend-on-idle >/dev/null
+[ "$QPM_SOUND_SERVER" != pulse ] || pactl load-module module-suspend-on-idle >/dev/null
 sink_state() { pactl list short sinks | awk "\$2 == \"qpm_test\" { print \$NF }"; }
 
 # A signal runs in a process group of its own, so that it can be stopped whole.
@@ -105,6 +110,7 @@ play vol 0
 read -r _ acpu _ < <(cd "$work" && measure awake "$work/program/quintar-peakmeter")
 stop_playing
 
+echo "sound server: $(pactl info | sed -n "s/^Server Name: //p")"
 [ "$open_settings" = 0 ] || echo "each run of quintar-peakmeter opened and closed its settings window first"
 awk -v s="$seconds" -v qc="$qcpu" -v qm="$qmem" -v pc="$pcpu" -v pm="$pmem" -v sc="$scpu" -v ac="$acpu" "BEGIN {
   printf \"over %d s with the music-like signal:\\n\", s
