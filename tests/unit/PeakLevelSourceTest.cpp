@@ -161,6 +161,21 @@ private:
     QString runtime_;
 };
 
+// The channel positions of a device and of a tone with that many channels, the same for both:
+// where they differ, or a device has none (PipeWire's null sink without a map), the server
+// moves or mixes the channels.
+QString ChannelMap(int channels) {
+    switch (channels) {
+    case 1:
+        return QStringLiteral("mono");
+    case 2:
+        return QStringLiteral("front-left,front-right");
+    default:
+        return QStringLiteral("front-left,front-right,front-center,lfe,rear-left,rear-right")
+            .section(',', 0, channels - 1);
+    }
+}
+
 // pacat playing a 1 kHz sine of the given amplitude on each channel. At 48 kHz a period has
 // 48 samples, so the crests are sampled and the peaks are exactly the amplitudes.
 class Tone {
@@ -177,9 +192,10 @@ public:
             for (float amplitude : amplitudes)
                 *out++ = static_cast<float>(amplitude * s);
         }
-        pacat_.start(QStringLiteral("pacat"), {"--server=" + server, "--raw", "--format=float32le",
-                                               "--channels=" + QString::number(channels),
-                                               "--rate=48000", "--device=" + sink});
+        pacat_.start(QStringLiteral("pacat"),
+                     {"--server=" + server, "--raw", "--format=float32le",
+                      "--channels=" + QString::number(channels),
+                      "--channel-map=" + ChannelMap(channels), "--rate=48000", "--device=" + sink});
         ASSERT_TRUE(pacat_.waitForStarted(5000));
         pacat_.write(raw); // fed to pacat while the test waits
     }
@@ -267,7 +283,8 @@ protected:
     // A float, 48 kHz null sink with this many channels, made the default sink.
     void AddDefaultSink(const QString& name, int channels) {
         server_->Pactl({"load-module", "module-null-sink", "sink_name=" + name,
-                        "channels=" + QString::number(channels), "format=float32le", "rate=48000"});
+                        "channels=" + QString::number(channels),
+                        "channel_map=" + ChannelMap(channels), "format=float32le", "rate=48000"});
         server_->Pactl({"set-default-sink", name});
         // PipeWire's session manager makes it the default a moment later.
         ASSERT_TRUE(QTest::qWaitFor(
@@ -341,6 +358,9 @@ TEST_F(PeakLevelSourceTest, TakesTheNewDefaultDeviceWhenItsDeviceGoes) {
 }
 
 TEST_F(PeakLevelSourceTest, LetsAnIdleDeviceSuspendAndReadsItAsSilence) {
+    if (OnPipeWire())
+        GTEST_SKIP() << "pipewire-pulse (0.3) links a stream that does not inhibit suspension "
+                        "as any other, so the meter's stream keeps an idle device awake";
     server_->Stop();
     ASSERT_TRUE(server_->Start(1));
     const auto suspended = [&] { return server_->SinkState("qpm_test") == "SUSPENDED"; };
@@ -382,6 +402,9 @@ TEST_F(PeakLevelSourceTest, LetsAnIdleDeviceSuspendAndReadsItAsSilence) {
 }
 
 TEST_F(PeakLevelSourceTest, ACallerWaitingForTheStreamIsWokenWhenItComesOnASleepingDevice) {
+    if (OnPipeWire())
+        GTEST_SKIP() << "PipeWire wakes a device suspended with suspend-sink for the next stream "
+                        "linked to it, so no stream comes on a sleeping device";
     server_->Pactl({"suspend-sink", "qpm_test", "1"});
     PeakLevelSource& source = OpenSource();
     // Before the stream is there the source refuses and is quiet; the stream then comes on
