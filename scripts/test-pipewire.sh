@@ -76,9 +76,13 @@ context.objects = [
     }
 ]
 EOF
+# pipewire-pulse listens before it knows the sink; its socket is moved to RUNTIME/pulse.sock
+# once the sink is the default one, so that a client finds the server whole, as PulseAudio's
+# socket comes after its sink.
+starting="$XDG_RUNTIME_DIR/pulse-starting.sock"
 cat >"$config/pipewire/pipewire-pulse.conf.d/qpm-test.conf" <<EOF
 pulse.properties = {
-    server.address = [ "unix:$runtime/pulse.sock" ]
+    server.address = [ "unix:$starting" ]
 }
 EOF
 # WirePlumber's own list without the device monitors, and the idle timer only when asked for.
@@ -117,10 +121,10 @@ done
 start wireplumber wireplumber
 start pipewire-pulse pipewire-pulse
 
-# Ready once the pulse socket answers with the null sink as the default one.
 for _ in $(seq 200); do
-  if [ -S "$runtime/pulse.sock" ] &&
-    [ "$(PULSE_SERVER="unix:$runtime/pulse.sock" pactl get-default-sink 2>/dev/null)" = qpm_test ]; then
+  if [ -S "$starting" ] &&
+    [ "$(PULSE_SERVER="unix:$starting" pactl get-default-sink 2>/dev/null)" = qpm_test ]; then
+    mv "$starting" "$runtime/pulse.sock"
     exit 0
   fi
   sleep 0.05

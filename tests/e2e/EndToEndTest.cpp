@@ -99,9 +99,14 @@ TEST_F(EndToEndTest, TheMeterReadsTheDefaultDeviceAndTakesTheNewDefaultWhenItsDe
             Pactl({"set-default-sink", "qpm_test"});
         }
     } restore{module};
-    ASSERT_EQ(QProcess::execute(QStringLiteral("pactl"), {"set-default-sink", "qpm_other"}), 0);
-    // PipeWire's session manager makes it the default a moment later.
-    ASSERT_TRUE(QTest::qWaitFor([] { return Pactl({"get-default-sink"}) == "qpm_other"; }, 5000));
+    // PipeWire may not know the sink yet, and its session manager makes it the default a
+    // moment later.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            Pactl({"set-default-sink", "qpm_other"});
+            return Pactl({"get-default-sink"}) == "qpm_other";
+        },
+        5000));
     PlayTone(0.5f, 0.25f, "qpm_other");
     Start(program1_);
     ASSERT_TRUE(MeterShows(Expected(50, 25)));

@@ -285,10 +285,14 @@ protected:
         server_->Pactl({"load-module", "module-null-sink", "sink_name=" + name,
                         "channels=" + QString::number(channels),
                         "channel_map=" + ChannelMap(channels), "format=float32le", "rate=48000"});
-        server_->Pactl({"set-default-sink", name});
-        // PipeWire's session manager makes it the default a moment later.
+        // PipeWire may not know the sink yet, and its session manager makes it the default a
+        // moment later.
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return server_->Pactl({"get-default-sink"}).trimmed() == name; }, 5000));
+            [&] {
+                server_->Pactl({"set-default-sink", name});
+                return server_->Pactl({"get-default-sink"}).trimmed() == name;
+            },
+            5000));
     }
 
     QTemporaryDir folder_{qEnvironmentVariable("QPM_TEST_RUNTIME", QDir::tempPath()) +
