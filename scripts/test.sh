@@ -29,4 +29,4 @@ bash scripts/test-deb.sh build
 bash scripts/test-services.sh bash -c "cd build && ctest -j$jobs --output-on-failure"
 echo "== end-to-end tests on PipeWire"
 QPM_SOUND_SERVER=pipewire bash scripts/test-services.sh bash -c \
-  "cd build && ctest --output-on-failure -R 'EndToEndTest|MeterInteractionTest'"
+  "cd build && ctest --output-on-failure -R 'EndToEndTest|MeterInteractionTest|PeakLevelSourceTest'"
