@@ -39,11 +39,13 @@ PulsePeakSource::PulsePeakSource() {
         Pump();
         if (Streaming()) {
             retry_.setInterval(kRetryIntervalMs);
-            return;
+        } else {
+            retry_.setInterval(kConnectingPumpMs);
+            if (!connecting_.isValid() || connecting_.hasExpired(kRetryIntervalMs))
+                Connect();
         }
-        retry_.setInterval(kConnectingPumpMs);
-        if (!connecting_.isValid() || connecting_.hasExpired(kRetryIntervalMs))
-            Connect();
+        // This pump may have brought the stream a waiting caller waits for: the watch on the
+        // connection's files sees nothing of what was read here.
         AfterPump();
     });
     watchTimer_.setSingleShot(true);
