@@ -10,7 +10,8 @@ namespace quintar {
 // straight colour (R, G, B, A, 1) in the 0–1 scale times columns 0–3 of the matrix, each
 // result clamped to 0–1 and rounded to the nearest 8-bit value; column 4 is not used.
 // Premultiplied pixels are divided by their alpha before and multiplied by the new alpha
-// after, with no rounding between; a fully transparent one counts as transparent black.
+// after, with no rounding between; a channel above its alpha is read as the alpha, so a
+// fully transparent pixel counts as transparent black.
 
 // Whether m can change no 8-bit pixel: columns 0–3 within 1e-5 of the identity, which moves
 // a channel by less than a fortieth of a step.

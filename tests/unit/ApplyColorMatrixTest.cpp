@@ -103,12 +103,15 @@ TEST(ApplyColorMatrixTest, Pixels) {
          qRgba(100, 50, 25, 128)},
         {"transparent stays empty", premultiplied, HueSaturationBrightnessMatrix(0, 1, 0.5),
          qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0)},
+        // A channel above its alpha is read as the alpha: 255 straight, 100 again after.
+        {"premultiplied channel above alpha", premultiplied,
+         HueSaturationBrightnessMatrix(0, 1, 0.25), qRgba(200, 0, 0, 100), qRgba(100, 25, 25, 100)},
         {"transparent counts as black", premultiplied, opaque, qRgba(0, 0, 0, 0),
          qRgba(0, 0, 0, 255)},
         {"NaN gives 0", straight, nanRed, qRgba(90, 80, 70, 255), qRgba(0, 80, 70, 255)},
     };
     for (const Case& c : cases) {
-        QImage image(3, 2, c.format);
+        QImage image(70, 2, c.format); // a whole block of pixels and part of one
         image.fill(c.in);
         ApplyColorMatrix(image, c.matrix);
         EXPECT_EQ(image.format(), c.format) << c.name;
