@@ -17,7 +17,7 @@ namespace {
 
 using Op = std::function<void(TQColorMatrix&)>;
 
-// Rows given as far as they differ from the identity.
+// The identity with the given entries ([row, column], value) changed.
 paColorMatrix With(std::initializer_list<std::pair<std::pair<int, int>, float>> entries) {
     paColorMatrix m = IdentityColorMatrix();
     for (const auto& [at, value] : entries)
