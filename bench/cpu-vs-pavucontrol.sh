@@ -8,7 +8,10 @@
 # five seconds in which each program starts. With --open-settings, each run of Quintar Peak
 # Meter first opens its settings window (window command 1125) and closes it (Escape), so that
 # the figures are those of a meter whose window has been open and is hidden again.
-# Usage: bench/cpu-vs-pavucontrol.sh [--open-settings] [SECONDS]
+# QPM_SOUND_SERVER chooses the sound server as for scripts/test-services.sh: "pulse"
+# (PulseAudio, the default) or "pipewire" (PipeWire, WirePlumber and pipewire-pulse, whose
+# WirePlumber lets an idle device sleep after 5 s as a desktop's does).
+# Usage: [QPM_SOUND_SERVER=pulse|pipewire] bench/cpu-vs-pavucontrol.sh [--open-settings] [SECONDS]
 #        (default 30 seconds; needs root or sudo for apt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +21,8 @@ if [ "${1:-}" = "--open-settings" ]; then
   shift
 fi
 seconds="${1:-30}"
+export QPM_SOUND_SERVER="${QPM_SOUND_SERVER:-pulse}"
+[ "$QPM_SOUND_SERVER" != pipewire ] || export QPM_SUSPEND_ON_IDLE=5
 
 command -v pavucontrol >/dev/null || {
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
@@ -38,7 +43,7 @@ ln -s "$PWD/data/Meter Skins" "$work/program/Meter Skins"
 export XDG_CONFIG_HOME="$work/config"
 
 # CPU seconds spent over N seconds of steady running (after a warm-up that start-up falls
-# into), and peak resident memory (kB) of the whole run.
+# into), peak resident memory (kB) of the whole run, and the state of the device at its end.
 # CPU time is the count the scheduler keeps of time on a CPU, in nanoseconds, summed over the threads: exact,
 # where the user and system times of /proc/PID/stat are sampled at the clock tick and
 # overcharge a program whose timers wake it on the tick.
@@ -49,13 +54,14 @@ measure() { # name command...
   local pid=$!
   if [ "$name" != pavucontrol ] && [ "$open_settings" = 1 ]; then settings_once; fi
   sleep 5
-  local before cpu hwm
+  local before cpu hwm state
   before=$(cpu_of "$pid")
   sleep "$seconds"
   cpu=$(awk -v a="$(cpu_of "$pid")" -v b="$before" "BEGIN { printf \"%.4f\", a - b }")
   hwm=$(awk "/VmHWM/ { print \$2 }" "/proc/$pid/status")
+  state=$(sink_state)
   kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
-  echo "$name $cpu $hwm"
+  echo "$name $cpu $hwm $state"
 }
 
 # Opens the settings window of the running program and closes it again, as a user would.
@@ -81,7 +87,7 @@ settings_once() {
   exit 1
 }
 
-pactl load-module module-suspend-on-idle >/dev/null
+[ "$QPM_SOUND_SERVER" != pulse ] || pactl load-module module-suspend-on-idle >/dev/null
 sink_state() { pactl list short sinks | awk "\$2 == \"qpm_test\" { print \$NF }"; }
 
 # A signal runs in a process group of its own, so that it can be stopped whole.
@@ -95,23 +101,24 @@ play() { # sox effects...
 stop_playing() { kill -- "-$player" 2>/dev/null || true; wait "$player" 2>/dev/null || true; }
 
 play pinknoise pinknoise tremolo 1.7 80 vol 0.7
-read -r _ qcpu qmem < <(cd "$work" && measure quintar "$work/program/quintar-peakmeter")
-read -r _ pcpu pmem < <(measure pavucontrol pavucontrol --tab=3)
+read -r _ qcpu qmem _ < <(cd "$work" && measure quintar "$work/program/quintar-peakmeter")
+read -r _ pcpu pmem _ < <(measure pavucontrol pavucontrol --tab=3)
 stop_playing
 for _ in $(seq 100); do [ "$(sink_state)" = SUSPENDED ] && break; sleep 0.1; done
 [ "$(sink_state)" = SUSPENDED ] || { echo "the idle device did not go to sleep" >&2; exit 1; }
-read -r _ scpu _ < <(cd "$work" && measure silence "$work/program/quintar-peakmeter")
+read -r _ scpu _ sstate < <(cd "$work" && measure silence "$work/program/quintar-peakmeter")
 play vol 0
 read -r _ acpu _ < <(cd "$work" && measure awake "$work/program/quintar-peakmeter")
 stop_playing
 
+echo "sound server: $(pactl info | sed -n "s/^Server Name: //p")"
 [ "$open_settings" = 0 ] || echo "each run of quintar-peakmeter opened and closed its settings window first"
-awk -v s="$seconds" -v qc="$qcpu" -v qm="$qmem" -v pc="$pcpu" -v pm="$pmem" -v sc="$scpu" -v ac="$acpu" "BEGIN {
+awk -v s="$seconds" -v qc="$qcpu" -v qm="$qmem" -v pc="$pcpu" -v pm="$pmem" -v sc="$scpu" -v ss="$sstate" -v ac="$acpu" "BEGIN {
   printf \"over %d s with the music-like signal:\\n\", s
   printf \"  quintar-peakmeter  CPU %7.3f s (%5.2f %% of a core)  peak memory %6d kB\\n\", qc, 100*qc/s, qm
   printf \"  pavucontrol        CPU %7.3f s (%5.2f %% of a core)  peak memory %6d kB\\n\", pc, 100*pc/s, pm
   printf \"  ratios: CPU %.3f, peak memory %.3f\\n\", qc/pc, qm/pm
-  printf \"in silence, the idle device asleep: quintar-peakmeter CPU %.3f s over %d s (%.3f %% of a core)\\n\", sc, s, 100*sc/s
+  printf \"in silence, the idle device asleep (%s at the end): quintar-peakmeter CPU %.3f s over %d s (%.3f %% of a core)\\n\", ss, sc, s, 100*sc/s
   printf \"in silence, the device kept awake by a silent stream: CPU %.3f s (%.3f %% of a core)\\n\", ac, 100*ac/s
 }"
 '

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth x11-utils x11-xserver-utils xdotool openbox xcompmgr
-  pulseaudio pulseaudio-utils dbus dbus-x11
+  pulseaudio pulseaudio-utils dbus dbus-x11 pipewire pipewire-pulse wireplumber
   fonts-dejavu-core sox qt6-translations-l10n
   desktop-file-utils libxml2-utils man-db dpkg-dev
 )

@@ -3,16 +3,22 @@
 # afterwards, all private to this run:
 #  - a virtual display (Xvfb, 1920x1080) with a window manager (openbox): DISPLAY;
 #  - a session bus (dbus-daemon): DBUS_SESSION_BUS_ADDRESS;
-#  - a PulseAudio server whose default sink is a null sink "qpm_test": PULSE_SERVER.
-# Usage: scripts/test-services.sh COMMAND [ARGS...]
+#  - a sound server whose default sink is a null sink "qpm_test", reached through the
+#    PulseAudio protocol: PULSE_SERVER. QPM_SOUND_SERVER chooses it: "pulse" (PulseAudio, the
+#    default) or "pipewire" (PipeWire, WirePlumber and pipewire-pulse); see
+#    scripts/test-sound.sh, which the tests use to stop and start it again.
+# Usage: [QPM_SOUND_SERVER=pulse|pipewire] scripts/test-services.sh COMMAND [ARGS...]
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+export QPM_SOUND_SERVER="${QPM_SOUND_SERVER:-pulse}"
 
 runtime="$(mktemp -d -t qpm-services.XXXXXX)"
 chmod 700 "$runtime"
 pids=()
 cleanup() {
-  # The sound server may have been restarted by a test: stop whichever runs now.
-  if [ -n "${PULSE_SERVER:-}" ]; then pactl exit >/dev/null 2>&1 || true; fi
+  # The sound server may have been restarted by a test: stop whichever runs now, while the
+  # session bus it may use is still there.
+  bash "$here/test-sound.sh" stop "$runtime" || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$runtime"
@@ -48,7 +54,7 @@ wait_for "$runtime/bus"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus"
 
 # Sound server: the null sink is the only sink, so it is the default one.
-bash "$(dirname "$0")/test-pulse.sh" "$runtime"
+bash "$here/test-sound.sh" start "$runtime"
 export PULSE_SERVER="unix:$runtime/pulse.sock"
 export QPM_TEST_RUNTIME="$runtime"
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs every test: the unit tests once with
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang), a short run of each fuzzer, then
-# the .deb (scripts/test-deb.sh) and the whole suite on the normal build. Tests that need a
-# display, a session bus or a sound server get private ones from scripts/test-services.sh.
+# the .deb (scripts/test-deb.sh) and the whole suite on the normal build, whose end-to-end
+# tests then run once more on PipeWire. Tests that need a display, a session bus or a sound
+# server get private ones from scripts/test-services.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +27,6 @@ cmake --build build -j"$jobs"
 echo "== package"
 bash scripts/test-deb.sh build
 bash scripts/test-services.sh bash -c "cd build && ctest -j$jobs --output-on-failure"
+echo "== end-to-end tests on PipeWire"
+QPM_SOUND_SERVER=pipewire bash scripts/test-services.sh bash -c \
+  "cd build && ctest --output-on-failure -R 'EndToEndTest|MeterInteractionTest|PeakLevelSourceTest'"

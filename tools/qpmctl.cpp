@@ -18,6 +18,7 @@ const char kUsage[] =
     "  params FILE...                 load skin documents in turn, print the parameters\n"
     "  skins [--program-dir DIR]      list the installed meter skins\n"
     "  render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A | --transparency P]\n"
+    "                 [--scale S]\n"
     "                                 draw a skin's meter frame into a PNG\n"
     "  icons SKIN_DIR -o DIR          write a tray-icon skin's icons as PNGs: normal-000.png\n"
     "                                 ... normal-100.png, muted-000.png ... muted-100.png\n"

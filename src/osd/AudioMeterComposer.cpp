@@ -1,5 +1,7 @@
 #include "AudioMeterComposer.h"
 
+#include <algorithm>
+
 namespace quintar {
 namespace {
 
@@ -18,7 +20,9 @@ void AudioMeterComposer::Reset(const AudioMeterScene& scene, quint8 alpha) {
     glassKey_ = KeyOf(scene.Glass);
     alpha_ = alpha;
     orientation_ = scene.Orientation;
+    scale_ = scene.Scale;
     still_ = ComposeLayers(**scene.Background, {}, scene.Glass);
+    still_.setDevicePixelRatio(std::max(scene.Scale, 1)); // every frame copies it
     ApplyConstantAlpha(still_, alpha);
     patches_.clear();
     patchBytes_ = 0;
@@ -68,7 +72,7 @@ std::optional<QRect> AudioMeterComposer::Compose(const AudioMeterScene& scene, q
     if (!scene.Background || !*scene.Background)
         return std::nullopt;
     if (KeyOf(scene.Background) != backgroundKey_ || KeyOf(scene.Glass) != glassKey_ ||
-        alpha != alpha_ || scene.Orientation != orientation_)
+        alpha != alpha_ || scene.Orientation != orientation_ || scene.Scale != scale_)
         Reset(scene, alpha);
     if (still_.isNull()) {
         frame_ = still_;
@@ -79,6 +83,7 @@ std::optional<QRect> AudioMeterComposer::Compose(const AudioMeterScene& scene, q
     // Parts that overlap blend into each other: only the full composition knows the result.
     if (parts.size() == 2 && TargetRect(parts[0].part).intersects(TargetRect(parts[1].part))) {
         frame_ = ComposeLayers(**scene.Background, parts, scene.Glass);
+        frame_.setDevicePixelRatio(still_.devicePixelRatio());
         ApplyConstantAlpha(frame_, alpha);
         lit_.reset();
         return frame_.rect();

@@ -14,8 +14,8 @@ namespace quintar {
 // the background with the glass over it, and each level part already blended between the
 // two, all with the constant alpha applied. A frame is the last one with the area where the
 // lit parts changed laid again from those layers: pixel for pixel what
-// ComposeAudioMeterFrame followed by ApplyConstantAlpha gives. A new skin or opacity starts
-// the store afresh.
+// ComposeAudioMeterFrame followed by ApplyConstantAlpha gives. A new skin, scale or opacity
+// starts the store afresh.
 class AudioMeterComposer {
 public:
     // Makes Frame() show the scene. Gives the area where it now differs from the frame before
@@ -51,6 +51,7 @@ private:
     qint64 glassKey_ = 0;
     int alpha_ = -1;
     TOSDOrientation orientation_ = ooHorizontal;
+    qint32 scale_ = 1;
     QImage still_;
     std::map<PatchKey, Patch> patches_;
     qint64 patchBytes_ = 0;

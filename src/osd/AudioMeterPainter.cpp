@@ -119,11 +119,22 @@ QList<DrawnPart> AudioMeterParts(const AudioMeterScene& s) {
     if (!s.Background || !*s.Background || !s.MeterLeft || !*s.MeterLeft || !s.MeterRight ||
         !*s.MeterRight)
         return parts;
-    const QSize frame = (*s.Background)->size();
+    const int scale = std::max(s.Scale, 1);
+    const QSize frame = (*s.Background)->size() / scale;
     const auto add = [&](const QImage& image, int level, TPoint pos) {
-        const auto part = AudioMeterPart(s.Orientation, image.size(), s.Count, level, pos);
-        if (const auto visible = part ? VisiblePart(*part, image.size(), frame) : std::nullopt)
+        // Cut in the skin's pixels; a visible part lies within image and frame, so scaling
+        // it cannot overflow.
+        const QSize size = image.size() / scale;
+        const auto part = AudioMeterPart(s.Orientation, size, s.Count, level, pos);
+        const auto visible = part ? VisiblePart(*part, size, frame) : std::nullopt;
+        if (!visible)
+            return;
+        if (scale == 1)
             parts.append({&image, *visible});
+        else
+            parts.append({&image,
+                          {QRect(visible->source.topLeft() * scale, visible->source.size() * scale),
+                           visible->target * scale}});
     };
     add(**s.MeterLeft, s.Left, s.LeftPos);
     if (s.Style != omsMono)
@@ -152,7 +163,9 @@ QImage ComposeLayers(const QImage& background, const QList<DrawnPart>& parts, co
 std::optional<QImage> ComposeAudioMeterFrame(const AudioMeterScene& s) {
     if (!s.Background || !*s.Background)
         return std::nullopt;
-    return ComposeLayers(**s.Background, AudioMeterParts(s), s.Glass);
+    QImage frame = ComposeLayers(**s.Background, AudioMeterParts(s), s.Glass);
+    frame.setDevicePixelRatio(std::max(s.Scale, 1));
+    return frame;
 }
 
 void ApplyConstantAlpha(QImage& frame, quint8 alpha) {

@@ -41,7 +41,9 @@ std::optional<MeterPart> VisiblePart(const MeterPart& part, QSize image, QSize f
 // turn it round, and overflows at the ends of the range).
 QRect Intersected(const QRect& a, const QRect& b);
 
-// Everything one audio-meter frame is made of.
+// Everything one audio-meter frame is made of. At a Scale above 1 every image is exactly
+// Scale times its skin (1x) size, while positions stay in the skin's pixels: parts are cut
+// as at 1x and then scaled, so each level shows the same cut at every scale.
 struct AudioMeterScene {
     const Bitmap* Background = nullptr;
     const Bitmap* MeterLeft = nullptr;
@@ -54,6 +56,7 @@ struct AudioMeterScene {
     TPoint RightPos;
     quint8 Left = 0;
     quint8 Right = 0;
+    qint32 Scale = 1;
 };
 
 // A level part with the image it comes from.
@@ -62,8 +65,8 @@ struct DrawnPart {
     MeterPart part;
 };
 // The level parts of a scene, left first, each cut to what lies inside the frame (the
-// background's size): none unless the background and both level images exist; the right
-// one only in stereo.
+// background's size), in the pixels of the scene's images: none unless the background and
+// both level images exist; the right one only in stereo.
 QList<DrawnPart> AudioMeterParts(const AudioMeterScene& scene);
 
 // Background, the parts in order (each cut to what lies inside the frame and its image),
@@ -71,9 +74,10 @@ QList<DrawnPart> AudioMeterParts(const AudioMeterScene& scene);
 // background's size and resolution.
 QImage ComposeLayers(const QImage& background, const QList<DrawnPart>& parts, const Bitmap* glass);
 
-// The frame: the background's size and resolution, background, the left and (in stereo)
-// right level parts, then the glass at (0, 0), each blended over what lies below. Nothing
-// without a background; no level layer unless both level images exist.
+// The frame: the background's size and resolution (device pixel ratio: the scene's scale),
+// background, the left and (in stereo) right level parts, then the glass at (0, 0), each blended
+// over what lies below. Nothing without a background; no level layer unless both level images
+// exist.
 std::optional<QImage> ComposeAudioMeterFrame(const AudioMeterScene& scene);
 
 // Multiplies every channel of a premultiplied frame by alpha / 255, rounded to nearest: the

@@ -1,5 +1,6 @@
 #include "OSDImagesPro.h"
 
+#include "FrameScale.h"
 #include "OSDWindow.h"
 #include "Placement.h"
 #include "ProfileFile.h"
@@ -196,6 +197,27 @@ void TOSDImagesPro::PaintOSD() {
     // The image and progress displays have no painter in this program; they show nothing.
 }
 
+const std::optional<AudioMeterImages>& TOSDImagesPro::DoubleImages() {
+    if (FDoubleFiles) {
+        FDouble =
+            LoadDoubleImageSet(*FDoubleFiles, {FBackground, FMeterLeft, FMeterRight, FGlass, 1});
+        FDoubleFiles.reset();
+    }
+    return FDouble;
+}
+
+AudioMeterScene TOSDImagesPro::Scene(qint32 scale) {
+    AudioMeterScene scene = Scene();
+    if (scale != 2 || !DoubleImages())
+        return scene;
+    scene.Background = &FDouble->Background;
+    scene.MeterLeft = &FDouble->MeterLeft;
+    scene.MeterRight = &FDouble->MeterRight;
+    scene.Glass = &FDouble->Glass;
+    scene.Scale = 2;
+    return scene;
+}
+
 AudioMeterScene TOSDImagesPro::Scene() const {
     AudioMeterScene scene;
     scene.Background = &FBackground;
@@ -215,19 +237,22 @@ AudioMeterScene TOSDImagesPro::Scene() const {
 void TOSDImagesPro::PaintAudioMeter() {
     if (!FBackground)
         return;
-    const AudioMeterScene scene = Scene();
+    // On a denser screen the frame is composed from the @2x images when the skin has them;
+    // otherwise the window scales the 1x frame to the screen.
+    const qreal ratio = FWindow ? FWindow->DevicePixelRatio() : 1.0;
+    const AudioMeterScene scene = ratio == 1.0 ? Scene() : Scene(ComposeScale(ratio, true));
     const quint8 alpha = static_cast<quint8>(FState.Transparent & 0xFF);
-    const auto imageKey = [](const Bitmap& b) { return b ? b->cacheKey() : 0; };
-    const SceneKey key{
-        {imageKey(FBackground), imageKey(FMeterLeft), imageKey(FMeterRight), imageKey(FGlass)},
-        qint32(scene.Orientation),
-        qint32(scene.Style),
-        scene.Count,
-        scene.LeftPos,
-        scene.RightPos,
-        scene.Left,
-        scene.Style == omsMono ? quint8(0) : scene.Right,
-        alpha};
+    const auto imageKey = [](const Bitmap* b) { return *b ? (*b)->cacheKey() : 0; };
+    const SceneKey key{{imageKey(scene.Background), imageKey(scene.MeterLeft),
+                        imageKey(scene.MeterRight), imageKey(scene.Glass)},
+                       qint32(scene.Orientation),
+                       qint32(scene.Style),
+                       scene.Count,
+                       scene.LeftPos,
+                       scene.RightPos,
+                       scene.Left,
+                       scene.Style == omsMono ? quint8(0) : scene.Right,
+                       alpha};
     if (key == FShownKey)
         return;
     const std::optional<QRect> changed = FComposer.Compose(scene, alpha);
@@ -325,18 +350,20 @@ void TOSDImagesPro::LoadImage(const QString& fileName, Bitmap& slot) const {
 
 void TOSDImagesPro::LoadAudioMeterImages(const QString& Path) {
     // One image for both channels when a skin ships meter_all.png alone.
-    const auto meter = [&](const QString& own) {
-        return FileExistsAnyCase(Path + own) ? Path + own : Path + QStringLiteral("meter_all.png");
-    };
-    LoadImage(Path + QStringLiteral("back.png"), FBackground);
-    LoadImage(meter(QStringLiteral("meter_left.png")), FMeterLeft);
-    LoadImage(meter(QStringLiteral("meter_right.png")), FMeterRight);
-    LoadImage(Path + QStringLiteral("glass.png"), FGlass);
+    const AudioMeterFiles files = AudioMeterFilesIn(Path);
+    LoadImage(files.Background, FBackground);
+    LoadImage(files.MeterLeft, FMeterLeft);
+    LoadImage(files.MeterRight, FMeterRight);
+    LoadImage(files.Glass, FGlass);
+    FDouble.reset();
+    FDoubleFiles = files;
 }
 
 void TOSDImagesPro::LoadOSDImages(const QString& Path) {
     const TOSDOrientation orientation = ParseOrientation(FOsdOptions->MeterOrientation);
     const qint32 count = FOsdOptions->Count;
+    FDouble.reset(); // the meter's @2x images belong to the meter's own skin
+    FDoubleFiles.reset();
     LoadImage(Path + QStringLiteral("back.png"), FBackground);
     LoadImage(Path + QStringLiteral("meter.png"), FMeter);
     LoadImageStrip(Path + QStringLiteral("meter.png"), orientation, FMeters, count);

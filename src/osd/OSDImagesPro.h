@@ -6,6 +6,7 @@
 #include "OSDImagesOptions.h"
 #include "OSDTypes.h"
 #include "SkinImages.h"
+#include "SkinImagesAtScale.h"
 #include "TimerStateMachine.h"
 
 #include <QRect>
@@ -254,8 +255,14 @@ public:
     // One timer step, as the display timer runs it every TimerInterval ms.
     void TimerTick();
 
-    // Everything the audio meter's next frame is made of, from the current properties.
+    // The audio meter skin's @2x images, when it ships a whole set of them: read on the first
+    // call after LoadAudioMeterImages, so that a standard screen never reads them.
+    const std::optional<AudioMeterImages>& DoubleImages();
+
+    // Everything the audio meter's next frame is made of, from the current properties; the
+    // second at scale 2 from the @2x images when the skin has them, else at scale 1.
     AudioMeterScene Scene() const;
+    AudioMeterScene Scene(qint32 scale);
 
 private:
     void PaintOSD();
@@ -304,6 +311,8 @@ private:
     FrameList FMetersMute;
     Bitmap FDigitalMeter;
     Bitmap FGlass;
+    std::optional<AudioMeterFiles> FDoubleFiles; // the @2x images still to be read
+    std::optional<AudioMeterImages> FDouble;
     Bitmap FEject;
     Bitmap FBackgroundMute;
     Bitmap FUSB;

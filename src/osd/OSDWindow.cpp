@@ -45,6 +45,29 @@ QRect ChangedArea(const QImage& before, const QImage& after) {
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+namespace {
+
+// The frame's size in window coordinates.
+QSize LogicalSize(const QImage& frame) {
+    return frame.deviceIndependentSize().toSize();
+}
+
+// The pixels with alpha > 0 of a frame shown `scale` times its own size: found in the frame
+// scaled so, which keeps the rectangles in the bands a shape needs at any scale.
+std::vector<QRect> AlphaRegionScaled(const QImage& frame, qreal scale) {
+    const QSize size = (QSizeF(frame.size()) * scale).toSize();
+    return AlphaRegion(frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+// Frame pixels in window coordinates, rounded outwards.
+QRect LogicalArea(const QRect& area, qreal ratio) {
+    if (ratio == 1.0)
+        return area;
+    return QRectF(QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio).toAlignedRect();
+}
+
+} // namespace
+
 OSDWindow::OSDWindow()
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint) {
@@ -58,28 +81,48 @@ OSDWindow::OSDWindow()
     resize(1, 1); // a window cannot be 0 × 0; the first frame gives it its size
     moveEnd_.setInterval(MoveEndCheckMs);
     QObject::connect(&moveEnd_, &QTimer::timeout, this, [this] { CheckMoveEnded(); });
+    ratio_ = devicePixelRatioF();
+}
+
+bool OSDWindow::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        if (const qreal ratio = devicePixelRatioF(); ratio != ratio_) {
+            ratio_ = ratio;
+            ApplyShape(); // the shape is in the screen's pixels
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void OSDWindow::SetFrame(QImage frame) {
     const QRect changed = ChangedArea(frame_, frame);
-    const bool resized = !frame.isNull() && frame.size() != size();
-    const bool reshape = CoverageChanged(frame_, frame, changed);
+    const bool resized = !frame.isNull() && LogicalSize(frame) != size();
+    const bool reshape = CoverageChanged(frame_, frame, changed) ||
+                         frame_.devicePixelRatio() != frame.devicePixelRatio();
     frame_ = std::move(frame);
     if (resized)
-        resize(frame_.size()); // and the toolkit repaints the whole window
+        resize(LogicalSize(frame_)); // and the toolkit repaints the whole window
     // The shape goes first: pixels drawn outside the old one would be cut off.
     if (reshape) {
         shape_ = AlphaRegion(frame_);
         ApplyShape();
     }
     if (resized)
-        update(changed);
+        update(LogicalArea(changed, frame_.devicePixelRatio()));
     else
         Present(changed);
 }
 
 void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
-    if (frame_.size() != frame.size() || frame_.format() != frame.format() || frame.depth() != 32) {
+    if (frame_.size() != frame.size() || frame_.format() != frame.format() || frame.depth() != 32 ||
+        frame_.devicePixelRatio() != frame.devicePixelRatio()) {
         SetFrame(frame.copy());
         return;
     }
@@ -101,11 +144,12 @@ void OSDWindow::Present(const QRect& area) {
     // meter's many small changes, than the toolkit's repaint.
     if (area.isEmpty())
         return;
-    if (isVisible() && direct_.Put(windowHandle(), frame_, area)) {
+    if (frame_.devicePixelRatio() == 1.0 && isVisible() &&
+        direct_.Put(windowHandle(), frame_, area)) {
         stale_ |= area;
         return;
     }
-    update(area);
+    update(LogicalArea(area, frame_.devicePixelRatio()));
 }
 
 bool OSDWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -153,16 +197,22 @@ void OSDWindow::ApplyShape() {
     QWindow* handle = windowHandle();
     if (!handle || !handle->handle())
         return;
+    // The shape is in the screen's pixels, the frame's alpha in its own: they differ where
+    // the window scales the frame (a skin without @2x images on a 2x screen).
+    const qreal scale = frame_.isNull() ? 1.0 : ratio_ / frame_.devicePixelRatio();
+    const std::vector<QRect> scaled =
+        scale == 1.0 ? std::vector<QRect>() : AlphaRegionScaled(frame_, scale);
+    const std::vector<QRect>& shape = scale == 1.0 ? shape_ : scaled;
     if (clickThrough_)
         SetInputTransparent(handle, true);
     else
-        SetShape(handle, ShapeKind::Input, shape_);
+        SetShape(handle, ShapeKind::Input, shape);
     // A compositor blends translucent pixels with what lies below; without one they show
     // over black, so the transparent ones at least are cut out.
     if (compositor_.Active())
         ClearShape(handle, ShapeKind::Bounding);
     else
-        SetShape(handle, ShapeKind::Bounding, shape_);
+        SetShape(handle, ShapeKind::Bounding, shape);
 }
 
 void OSDWindow::SetStayOnTop(bool on) {
@@ -174,7 +224,10 @@ void OSDWindow::SetStayOnTop(bool on) {
 void OSDWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (frame_.isNull() || frame_.size() != size()) {
+    // A frame of fewer pixels than the screen's (a skin without @2x images) is scaled
+    // smoothly; one of the screen's ratio is copied pixel for pixel.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (frame_.isNull() || LogicalSize(frame_) != size()) {
         painter.fillRect(rect(), Qt::transparent);
         if (frame_.isNull())
             return;
@@ -183,6 +236,7 @@ void OSDWindow::paintEvent(QPaintEvent*) {
 }
 
 void OSDWindow::showEvent(QShowEvent*) {
+    ratio_ = devicePixelRatioF();
     // Before the window is mapped: hints the window manager reads when it maps it.
     if (QWindow* handle = windowHandle()) {
         SetSkipTaskbar(handle);

@@ -42,10 +42,11 @@ public:
     void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
 
     // Shows `frame` (premultiplied ARGB, constant alpha already applied); the window takes
-    // its size and keeps its top-left corner.
+    // its logical size (its pixels over its device pixel ratio) and keeps its top-left
+    // corner. A frame of another ratio than the screen's is scaled smoothly to it.
     void SetFrame(QImage frame);
-    // Shows `frame` where it differs from the frame shown, which lies within `changed`; the
-    // window keeps a copy of its own.
+    // Shows `frame` where it differs from the frame shown, which lies within `changed` (in
+    // the frame's pixels); the window keeps a copy of its own.
     void UpdateFrame(const QImage& frame, const QRect& changed);
     const QImage& Frame() const { return frame_; }
 
@@ -54,6 +55,10 @@ public:
     // placing. The window manager is told that the program chose the place. A corner so near
     // the end of the int range that the window would reach past it moves back just enough.
     void Place(QPoint topLeft, QSize frame);
+
+    // The device pixel ratio of the window's screen, kept up to date as the window moves
+    // between screens: asking the toolkit on every frame would cost the meter's ticks.
+    qreal DevicePixelRatio() const { return ratio_; }
 
     // Click-through and always-on-top act at once, without recreating the window.
     void SetClickThrough(bool on);
@@ -68,6 +73,7 @@ public:
     bool Dragging() const { return userMove_; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
@@ -78,12 +84,13 @@ protected:
 
 private:
     void SetWindowFlag(Qt::WindowType flag, bool on);
-    void Present(const QRect& area); // of frame_
+    void Present(const QRect& area); // in frame_'s pixels
     void ApplyShape();
 
     QPoint wanted_; // where Place last put the window
     Handlers handlers_;
     QImage frame_;
+    qreal ratio_ = 1.0;
     X11FramePainter direct_;
     std::vector<QRect> shape_; // frame_'s pixels with alpha > 0
     CompositorWatch compositor_{[this] { ApplyShape(); }};

@@ -5,7 +5,6 @@
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
 
-#include <algorithm>
 #include <cstdint>
 
 namespace quintar {
@@ -40,11 +39,13 @@ PulsePeakSource::PulsePeakSource() {
         Pump();
         if (Streaming()) {
             retry_.setInterval(kRetryIntervalMs);
-            return;
+        } else {
+            retry_.setInterval(kConnectingPumpMs);
+            if (!connecting_.isValid() || connecting_.hasExpired(kRetryIntervalMs))
+                Connect();
         }
-        retry_.setInterval(kConnectingPumpMs);
-        if (!connecting_.isValid() || connecting_.hasExpired(kRetryIntervalMs))
-            Connect();
+        // This pump may have brought the stream a waiting caller waits for: the watch on the
+        // connection's files sees nothing of what was read here.
         AfterPump();
     });
     watchTimer_.setSingleShot(true);
@@ -214,14 +215,13 @@ void PulsePeakSource::OnContextStateChanged() {
 }
 
 void PulsePeakSource::OnDefaultMonitor(const pa_source_info& info) {
-    // The device's first one or two channels, taken by their index as they are.
-    const auto channels = static_cast<std::uint8_t>(std::min<int>(info.sample_spec.channels, 2));
+    // All of the device's channels in its own order, of which the accumulator takes the first
+    // two by their index: a stream of fewer channels would be a mix of them where the server
+    // remaps whatever the flags say (PipeWire does).
+    const std::uint8_t channels = info.sample_spec.channels;
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32, kPeakRateHz, channels};
-    pa_channel_map map{};
-    map.channels = channels;
-    std::copy_n(info.channel_map.map, channels, map.map);
 
-    stream_.reset(pa_stream_new(context_.get(), kStreamName, &spec, &map));
+    stream_.reset(pa_stream_new(context_.get(), kStreamName, &spec, &info.channel_map));
     if (!stream_)
         return;
     peaks_ = PeakAccumulator(channels);

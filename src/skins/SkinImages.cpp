@@ -12,7 +12,8 @@ namespace quintar {
 namespace {
 
 bool Fits(QSize size, QSize max) {
-    return size.width() <= max.width() && size.height() <= max.height();
+    return size.width() <= max.width() && size.height() <= max.height() &&
+           qint64(size.width()) * size.height() <= MaxImagePixels;
 }
 
 } // namespace
@@ -43,13 +44,17 @@ DecodedImage DecodeImage(const QString& path, QSize maxSize, const char* format)
     reader.setAutoDetectImageFormat(format == nullptr);
     const auto tooLarge = [&](QSize size) {
         result.status = DecodedImage::TooLarge;
-        result.message = QStringLiteral("\"%1\" is %2 x %3 pixels, larger than the %4 x %5 it may "
-                                        "have")
+        const QString limit =
+            size.width() <= maxSize.width() && size.height() <= maxSize.height()
+                ? QStringLiteral("more than the %1 pixels it may have").arg(MaxImagePixels)
+                : QStringLiteral("larger than the %1 x %2 it may have")
+                      .arg(maxSize.width())
+                      .arg(maxSize.height());
+        result.message = QStringLiteral("\"%1\" is %2 x %3 pixels, %4")
                              .arg(file)
                              .arg(size.width())
                              .arg(size.height())
-                             .arg(maxSize.width())
-                             .arg(maxSize.height());
+                             .arg(limit);
         return result;
     };
     // The size comes from the header: an image that claims enormous dimensions is refused

@@ -20,8 +20,11 @@ using FrameList = QList<QImage>;
 // a pixel thin, and cutting billions of them would never end.
 inline constexpr qint64 MaxStripFrames = 65536;
 
-// The largest image a skin may have; a preview is shown in a column 94 pixels wide.
-inline constexpr QSize MaxSkinImageSize(4096, 4096);
+// The longest sides a skin image may have; a preview is shown in a column 94 pixels wide.
+// A strip of many frames is long and thin, so its sides are bounded loosely and its pixels
+// by MaxImagePixels (64 MiB decoded).
+inline constexpr QSize MaxSkinImageSize(32768, 32768);
+inline constexpr qint64 MaxImagePixels = qint64(4096) * 4096;
 inline constexpr QSize MaxPreviewSize(1024, 1024);
 
 // How decoding an image file ended.

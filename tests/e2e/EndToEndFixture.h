@@ -2,8 +2,8 @@
 
 // The fixture of the end-to-end tests: the real program, copied into a test's own program
 // folder, on the services of scripts/test-services.sh (a display with a window manager, a
-// session bus and a PulseAudio server whose default sink is a null sink), and what the tests
-// look at it with.
+// session bus and a sound server speaking the PulseAudio protocol, PulseAudio or PipeWire,
+// whose default sink is a null sink), and what the tests look at it with.
 
 #include "TestEnv.h"
 
@@ -24,6 +24,22 @@ inline constexpr int SampleRate = 48000;
 // Puts the test sink to sleep as the sound server does with an idle device, or wakes it.
 inline int SuspendSink(bool on) {
     return QProcess::execute(QStringLiteral("pactl"), {"suspend-sink", "qpm_test", on ? "1" : "0"});
+}
+
+// What pactl prints for these arguments.
+inline QString Pactl(const QStringList& args) {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), args);
+    pactl.waitForFinished(10000);
+    return QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
+}
+
+// Stops ("stop") or starts ("start") the test services' sound server, whichever it is; the
+// exit code of scripts/test-sound.sh.
+inline int SoundServer(const QString& action) {
+    return QProcess::execute(QStringLiteral("bash"),
+                             {QStringLiteral(QPM_SOURCE_DIR "/scripts/test-sound.sh"), action,
+                              qEnvironmentVariable("QPM_TEST_RUNTIME")});
 }
 
 // The whole desktop, however its monitors lie: each screen's picture at its place.
@@ -132,8 +148,8 @@ protected:
                    : QString();
     }
 
-    // Plays a steady tone with these peaks into the default sink, replacing the last one.
-    void PlayTone(float left, float right) {
+    // Plays a steady tone with these peaks into that sink, replacing the last one.
+    void PlayTone(float left, float right, const QString& sink = QStringLiteral("qpm_test")) {
         if (tone_.state() != QProcess::NotRunning) {
             tone_.kill();
             tone_.waitForFinished(5000);
@@ -151,7 +167,7 @@ protected:
         const QString file = Path("cwd/tone.raw");
         WriteBytes(file, raw);
         tone_.start(QStringLiteral("pacat"), {"--raw", "--format=float32le", "--channels=2",
-                                              "--rate=48000", "--device=qpm_test", file});
+                                              "--rate=48000", "--device=" + sink, file});
         ASSERT_TRUE(tone_.waitForStarted(5000));
     }
 

@@ -74,12 +74,9 @@ TEST_F(EndToEndTest, TheMeterMovesAgainAfterTheSoundServerCameBack) {
     ASSERT_TRUE(MeterShows(Expected(50, 25)));
 
     // The server goes while the tone plays: the meter shows silence, not the last levels.
-    QProcess::execute(QStringLiteral("pactl"), {"exit"});
+    ASSERT_EQ(SoundServer("stop"), 0);
     EXPECT_TRUE(MeterShows(Expected(0, 0)));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("bash"),
-                                {QStringLiteral(QPM_SOURCE_DIR "/scripts/test-pulse.sh"),
-                                 qEnvironmentVariable("QPM_TEST_RUNTIME")}),
-              0);
+    ASSERT_EQ(SoundServer("start"), 0);
     PlayTone(0.75f, 1.0f);
     EXPECT_TRUE(MeterShows(Expected(75, 100)));
 
@@ -88,6 +85,38 @@ TEST_F(EndToEndTest, TheMeterMovesAgainAfterTheSoundServerCameBack) {
     EXPECT_EQ(program1_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program1_.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(Path("config/Quintar/Config.INI")));
+}
+
+TEST_F(EndToEndTest, TheMeterReadsTheDefaultDeviceAndTakesTheNewDefaultWhenItsDeviceGoes) {
+    // A second sink, the default one when the meter starts.
+    const QString module = Pactl({"load-module", "module-null-sink", "sink_name=qpm_other",
+                                  "format=float32le", "rate=48000", "channels=2"});
+    ASSERT_FALSE(module.isEmpty());
+    struct Restore { // the other tests share the server
+        QString module;
+        ~Restore() {
+            Pactl({"unload-module", module});
+            Pactl({"set-default-sink", "qpm_test"});
+        }
+    } restore{module};
+    // PipeWire may not know the sink yet, and its session manager makes it the default a
+    // moment later.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            Pactl({"set-default-sink", "qpm_other"});
+            return Pactl({"get-default-sink"}) == "qpm_other";
+        },
+        5000));
+    PlayTone(0.5f, 0.25f, "qpm_other");
+    Start(program1_);
+    ASSERT_TRUE(MeterShows(Expected(50, 25)));
+
+    // The user picks the first sink again and the meter's device goes, as an unplugged one
+    // does: the meter follows the tone on the new default.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pactl"), {"set-default-sink", "qpm_test"}), 0);
+    PlayTone(0.75f, 1.0f);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pactl"), {"unload-module", module}), 0);
+    EXPECT_TRUE(MeterShows(Expected(75, 100)));
 }
 
 TEST_F(EndToEndTest, ThePrimaryScreenIsWhereverTheDesktopPutsIt) {

@@ -1,9 +1,11 @@
 #include "AudioMeterPainter.h"
 #include "AudioMeterComposer.h"
+#include "FrameScale.h"
 #include "OSDWindow.h"
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 using namespace quintar;
@@ -227,6 +229,79 @@ TEST(AudioMeterComposer, GivesExactlyTheFullComposition) {
             before = expected;
         }
     }
+}
+
+TEST(AudioMeterComposer, AtScale2CutsAsAt1xFromTheDoubleImages) {
+    // @2x images that are the 1x ones with every pixel doubled: the frame at scale 2 must be
+    // the 1x frame with every pixel doubled. A 25-pixel bar of 10 steps has 2-pixel segments
+    // (2.5 goes to 2); cut in its own pixels the 50-pixel @2x bar would get 5.
+    const auto textured = [](int w, int h, int seed) {
+        QImage image(w, h, QImage::Format_ARGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y,
+                               qRgba((x * 7 + seed) & 255, (y * 13 + seed) & 255, seed,
+                                     (x + y * 3 + seed) % 200 + 40));
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const auto doubled = [](const QImage& image) {
+        return image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    };
+    const QImage back = textured(48, 30, 1), glass = textured(48, 30, 2);
+    const QImage bar = textured(25, 6, 3), strip = textured(12, 66, 4);
+    for (const auto& [orientation, level] :
+         {std::pair{ooHorizontal, &bar}, std::pair{ooBitStripBottom, &strip}}) {
+        SCOPED_TRACE(orientation);
+        const Bitmap back1 = back, level1 = *level, glass1 = glass;
+        const Bitmap back2 = doubled(back), level2 = doubled(*level), glass2 = doubled(glass);
+        AudioMeterScene one = Scene(back1, level1, level1, glass1);
+        AudioMeterScene two = Scene(back2, level2, level2, glass2);
+        for (AudioMeterScene* s : {&one, &two}) {
+            s->Orientation = orientation;
+            s->LeftPos = {2, 2};
+            s->RightPos = {30, -20}; // partly above the frame
+        }
+        two.Scale = 2;
+        AudioMeterComposer composer;
+        for (const int level : {0, 25, 35, 100, 50}) {
+            one.Left = two.Left = quint8(level);
+            one.Right = two.Right = quint8(100 - level);
+            const QImage frame = *ComposeAudioMeterFrame(two);
+            EXPECT_EQ(frame.devicePixelRatio(), 2.0);
+            ASSERT_EQ(frame, doubled(*ComposeAudioMeterFrame(one))) << "level " << level;
+            ASSERT_TRUE(composer.Compose(two, 200));
+            QImage expected = frame;
+            ApplyConstantAlpha(expected, 200);
+            ASSERT_EQ(composer.Frame(), expected) << "level " << level;
+            EXPECT_EQ(composer.Frame().devicePixelRatio(), 2.0);
+        }
+    }
+}
+
+TEST(FrameAtScale, ScalesSmoothlyWhatHasTooFewPixels) {
+    QImage frame(4, 2, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::black);
+    frame.setPixel(0, 0, 0xFFFFFFFF);
+    const QImage twice = FrameAtScale(frame, 2);
+    EXPECT_EQ(twice.size(), QSize(8, 4));
+    EXPECT_EQ(twice.devicePixelRatio(), 2.0);
+    // Smooth, not blocky: the white pixel fades into its neighbours.
+    const int grey = qRed(twice.pixel(2, 0));
+    EXPECT_GT(grey, 0);
+    EXPECT_LT(grey, 255);
+
+    frame.setDevicePixelRatio(2); // already at scale 2: kept as it is
+    EXPECT_EQ(FrameAtScale(frame, 2).size(), QSize(4, 2));
+    EXPECT_EQ(FrameAtScale(frame, 2).cacheKey(), frame.cacheKey());
+}
+
+TEST(ComposeScale, TakesTheDoubleImagesOnAnyDenserScreen) {
+    const std::tuple<qreal, bool, int> cases[] = {
+        {1.0, true, 1}, {1.0, false, 1}, {1.25, true, 2}, {1.5, true, 2},
+        {2.0, true, 2}, {3.0, true, 2},  {2.0, false, 1}, {0.5, true, 1},
+    };
+    for (const auto& [ratio, have, scale] : cases)
+        EXPECT_EQ(ComposeScale(ratio, have), scale) << ratio << " " << have;
 }
 
 TEST(AudioMeterComposer, DrawsOnlyWhatLiesInsideTheFrameForAnyPosition) {

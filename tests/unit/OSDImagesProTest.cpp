@@ -201,3 +201,30 @@ TEST_F(OSDImagesProSkinTest, ExtremeSkinPositionsAndPlacesShowAndPlaceTheMeter) 
         EXPECT_LE(qint64(at.y()) + 10 - 1, Max);
     }
 }
+
+TEST_F(OSDImagesProSkinTest, AStandardScreenNeverReadsTheDoubleImages) {
+    // @2x images of the wrong size would put a line in the log when read: at device pixel
+    // ratio 1 the meter shows the 1x frame and leaves them unread.
+    const QString skin = Skin("double");
+    WriteSolidPng(skin + "back.png", 40, 10, 0xFF102030);
+    WriteSolidPng(skin + "meter_all.png", 20, 4, 0xFF00FF00);
+    WriteSolidPng(skin + "back@2x.png", 81, 20, 0xFF102030);
+    WriteSolidPng(skin + "meter_all@2x.png", 40, 8, 0xFF00FF00);
+    TOSDImagesPro osd;
+    osd.SetOsdStyle(osAudioMeter);
+    osd.LoadAudioMeterImages(skin);
+    osd.Start();
+    osd.SetTransparent(255);
+    osd.SetAudioMeteLeftPercent(50);
+    osd.ShowAudioMeter();
+    ASSERT_EQ(osd.Handle()->devicePixelRatioF(), 1.0);
+    const QImage& frame = static_cast<const OSDWindow*>(osd.Handle())->Frame();
+    EXPECT_EQ(frame.size(), QSize(40, 10));
+    EXPECT_EQ(frame.devicePixelRatio(), 1.0);
+    EXPECT_FALSE(QFile::exists(Path("cwd/Errors.log")));
+
+    // Asked for scale 2 (as qpmctl render --scale 2 asks), the set is read and refused.
+    EXPECT_EQ(osd.Scene(2).Scale, 1);
+    EXPECT_FALSE(osd.DoubleImages());
+    EXPECT_TRUE(QFile::exists(Path("cwd/Errors.log")));
+}

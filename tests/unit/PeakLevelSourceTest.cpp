@@ -1,7 +1,8 @@
 // The peak level source: how peak frames become readings, then the real thing against a
-// PulseAudio server. Each server test starts a server of its own (with the script the test
-// services use, in a private folder), so that it may stop it, load modules and play into its
-// sink without disturbing other tests.
+// sound server, PulseAudio or PipeWire as the test services run theirs (QPM_SOUND_SERVER).
+// Each server test starts a server of its own (with the script the test services use, in a
+// private folder), so that it may stop it, load modules and play into its sink without
+// disturbing other tests.
 
 #include "PeakLevelSource.h"
 #include "PeakAccumulator.h"
@@ -12,7 +13,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -84,8 +84,12 @@ constexpr int WakeMs = 400;
 constexpr int ToneRate = 48000;
 constexpr int ToneSeconds = 5;
 
-// A PulseAudio server in a folder of its own, as the test services start theirs: a float,
-// 48 kHz stereo null sink "qpm_test" as the default sink.
+bool OnPipeWire() {
+    return qEnvironmentVariable("QPM_SOUND_SERVER") == u"pipewire";
+}
+
+// A sound server in a folder of its own, as the test services start theirs: a float, 48 kHz
+// stereo null sink "qpm_test" as the default sink.
 class SoundServer {
 public:
     explicit SoundServer(const QString& runtime) : runtime_(runtime) {}
@@ -93,27 +97,24 @@ public:
 
     QString Address() const { return QStringLiteral("unix:") + Socket(); }
 
-    bool Start() {
-        QProcess script;
-        // A second server on the test services' session bus would find its bus name taken
-        // and refuse to start; this one does without a bus.
+    // With idle devices put to sleep after that many seconds, when not 0.
+    bool Start(int suspendOnIdleSeconds = 0) {
+        // A second PulseAudio server on the test services' session bus would find its bus
+        // name taken and refuse to start; this one does without (PipeWire starts its own).
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        script.setProcessEnvironment(env);
-        script.start(QStringLiteral("bash"), {QStringLiteral(QPM_TEST_PULSE_SCRIPT), runtime_});
-        return script.waitForFinished(15000) && script.exitCode() == 0;
+        // PipeWire's session manager takes its idle timer at start; PulseAudio a module.
+        env.insert(QStringLiteral("QPM_SUSPEND_ON_IDLE"), QString::number(suspendOnIdleSeconds));
+        if (!Script("start", env))
+            return false;
+        if (suspendOnIdleSeconds != 0 && !OnPipeWire())
+            Pactl({"load-module", "module-suspend-on-idle",
+                   "timeout=" + QString::number(suspendOnIdleSeconds)});
+        return true;
     }
 
     // Returns once the server is gone.
-    void Stop() {
-        if (!QFile::exists(Socket()))
-            return;
-        Pactl({"exit"});
-        QElapsedTimer waited;
-        waited.start();
-        while (QFile::exists(Socket()) && waited.elapsed() < 5000)
-            QThread::msleep(10);
-    }
+    void Stop() { Script("stop", QProcessEnvironment::systemEnvironment()); }
 
     QString Pactl(const QStringList& args) const {
         QProcess pactl;
@@ -149,8 +150,31 @@ public:
 private:
     QString Socket() const { return runtime_ + QStringLiteral("/pulse.sock"); }
 
+    bool Script(const QString& action, const QProcessEnvironment& env) const {
+        QProcess script;
+        script.setProcessEnvironment(env);
+        script.start(QStringLiteral("bash"),
+                     {QStringLiteral(QPM_TEST_SOUND_SCRIPT), action, runtime_});
+        return script.waitForFinished(15000) && script.exitCode() == 0;
+    }
+
     QString runtime_;
 };
+
+// The channel positions of a device and of a tone with that many channels, the same for both:
+// where they differ, or a device has none (PipeWire's null sink without a map), the server
+// moves or mixes the channels.
+QString ChannelMap(int channels) {
+    switch (channels) {
+    case 1:
+        return QStringLiteral("mono");
+    case 2:
+        return QStringLiteral("front-left,front-right");
+    default:
+        return QStringLiteral("front-left,front-right,front-center,lfe,rear-left,rear-right")
+            .section(',', 0, channels - 1);
+    }
+}
 
 // pacat playing a 1 kHz sine of the given amplitude on each channel. At 48 kHz a period has
 // 48 samples, so the crests are sampled and the peaks are exactly the amplitudes.
@@ -168,9 +192,10 @@ public:
             for (float amplitude : amplitudes)
                 *out++ = static_cast<float>(amplitude * s);
         }
-        pacat_.start(QStringLiteral("pacat"), {"--server=" + server, "--raw", "--format=float32le",
-                                               "--channels=" + QString::number(channels),
-                                               "--rate=48000", "--device=" + sink});
+        pacat_.start(QStringLiteral("pacat"),
+                     {"--server=" + server, "--raw", "--format=float32le",
+                      "--channels=" + QString::number(channels),
+                      "--channel-map=" + ChannelMap(channels), "--rate=48000", "--device=" + sink});
         ASSERT_TRUE(pacat_.waitForStarted(5000));
         pacat_.write(raw); // fed to pacat while the test waits
     }
@@ -258,8 +283,16 @@ protected:
     // A float, 48 kHz null sink with this many channels, made the default sink.
     void AddDefaultSink(const QString& name, int channels) {
         server_->Pactl({"load-module", "module-null-sink", "sink_name=" + name,
-                        "channels=" + QString::number(channels), "format=float32le", "rate=48000"});
-        server_->Pactl({"set-default-sink", name});
+                        "channels=" + QString::number(channels),
+                        "channel_map=" + ChannelMap(channels), "format=float32le", "rate=48000"});
+        // PipeWire may not know the sink yet, and its session manager makes it the default a
+        // moment later.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                server_->Pactl({"set-default-sink", name});
+                return server_->Pactl({"get-default-sink"}).trimmed() == name;
+            },
+            5000));
     }
 
     QTemporaryDir folder_{qEnvironmentVariable("QPM_TEST_RUNTIME", QDir::tempPath()) +
@@ -315,20 +348,25 @@ TEST_F(PeakLevelSourceTest, StaysOnTheDeviceThatWasDefaultWhenItConnected) {
 }
 
 TEST_F(PeakLevelSourceTest, TakesTheNewDefaultDeviceWhenItsDeviceGoes) {
+    AddDefaultSink("qpm_gone", 2); // a sink a module made, so that it can be taken away
     PeakLevelSource& source = OpenSource();
-    tone_.Play(server_->Address(), "qpm_test", {0.5f, 0.25f});
+    tone_.Play(server_->Address(), "qpm_gone", {0.5f, 0.25f});
     ASSERT_TRUE(ReadsWithin(source, 0.5f, 0.25f, FirstFrameMs));
 
     AddDefaultSink("qpm_next", 2);
     tone_.Stop();
-    server_->UnloadSink("qpm_test");
+    server_->UnloadSink("qpm_gone");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !source.Read(); }, 500));
     tone_.Play(server_->Address(), "qpm_next", {0.25f, 0.5f});
     EXPECT_TRUE(ReadsWithin(source, 0.25f, 0.5f, 1000 + FirstFrameMs));
 }
 
 TEST_F(PeakLevelSourceTest, LetsAnIdleDeviceSuspendAndReadsItAsSilence) {
-    server_->Pactl({"load-module", "module-suspend-on-idle", "timeout=1"});
+    if (OnPipeWire())
+        GTEST_SKIP() << "pipewire-pulse (0.3) links a stream that does not inhibit suspension "
+                        "as any other, so the meter's stream keeps an idle device awake";
+    server_->Stop();
+    ASSERT_TRUE(server_->Start(1));
     const auto suspended = [&] { return server_->SinkState("qpm_test") == "SUSPENDED"; };
 
     // The server wakes a device while any stream is set up on it, then lets it sleep after
@@ -368,16 +406,21 @@ TEST_F(PeakLevelSourceTest, LetsAnIdleDeviceSuspendAndReadsItAsSilence) {
 }
 
 TEST_F(PeakLevelSourceTest, ACallerWaitingForTheStreamIsWokenWhenItComesOnASleepingDevice) {
+    if (OnPipeWire())
+        GTEST_SKIP() << "PipeWire wakes a device suspended with suspend-sink for the next stream "
+                        "linked to it, so no stream comes on a sleeping device";
     server_->Pactl({"suspend-sink", "qpm_test", "1"});
     PeakLevelSource& source = OpenSource();
     // Before the stream is there the source refuses and is quiet; the stream then comes on
-    // a device that sleeps, which reads as silence: the caller has that to show.
-    ASSERT_FALSE(source.Read());
-    ASSERT_TRUE(source.Quiet());
+    // a device that sleeps, which reads as silence: the caller has that to show. (A quick
+    // server may have the stream there at the first read already; that read is the silence.)
     bool woken = false;
-    source.WakeWhenActive([&] { woken = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return woken; }, 2000)) << "the caller waits for good";
-    EXPECT_TRUE(Reads(source.Read(), 0.0f, 0.0f));
+    if (!source.Read()) {
+        ASSERT_TRUE(source.Quiet());
+        source.WakeWhenActive([&] { woken = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return woken; }, 2000)) << "the caller waits for good";
+        EXPECT_TRUE(Reads(source.Read(), 0.0f, 0.0f));
+    }
     // Having shown that silence, the caller rests until the device wakes.
     EXPECT_TRUE(source.Quiet());
     woken = false;

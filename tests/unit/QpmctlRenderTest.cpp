@@ -58,3 +58,36 @@ TEST_F(QpmctlRenderTest, ASkinWithoutBackgroundIsAnError) {
     EXPECT_FALSE(QFile::exists(Path("cwd/out.png")));
     EXPECT_EQ(Run({Path("cwd/Empty"), "--left", "101", "-o", "x.png"}), 2);
 }
+
+TEST_F(QpmctlRenderTest, Scale2DrawsTwiceTheSize) {
+    // Levels at 50 %: the left bar lit over 5 of its 10 pixels, then the background.
+    const QString skin = Path("cwd/Bar/");
+    ASSERT_TRUE(QDir().mkpath(skin));
+    WriteSolidPng(skin + "back.png", 20, 4, 0xFF000000);
+    WriteSolidPng(skin + "meter_all.png", 10, 2, 0xFF0000FF);
+    WriteBytes(skin + "skin.xml", "<skin><METERORIENTATION>HORIZONTAL</METERORIENTATION>"
+                                  "<METERMAX>10</METERMAX><METERSTYLE>MONO</METERSTYLE>"
+                                  "<METERLEFTPOSITION><X>0</X><Y>0</Y></METERLEFTPOSITION></skin>");
+    const QString out = Path("cwd/out.png");
+
+    // Without @2x images: the 1x frame scaled smoothly.
+    ASSERT_EQ(Run({skin, "-o", out, "--left", "50", "--scale", "2"}), 0);
+    QImage image(out);
+    ASSERT_EQ(image.size(), QSize(40, 8));
+    EXPECT_EQ(image.pixel(2, 0), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(image.pixel(30, 0), qRgba(0, 0, 0, 255));
+
+    // With them: drawn from them, the cut doubled.
+    WriteSolidPng(skin + "back@2x.png", 40, 8, 0xFF00FF00);
+    WriteSolidPng(skin + "meter_all@2x.png", 20, 4, 0xFFFF0000);
+    ASSERT_EQ(Run({skin, "-o", out, "--left", "50", "--scale", "2"}), 0);
+    image = QImage(out);
+    ASSERT_EQ(image.size(), QSize(40, 8));
+    EXPECT_EQ(image.pixel(9, 3), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(image.pixel(10, 3), qRgba(0, 255, 0, 255));
+
+    ASSERT_EQ(Run({skin, "-o", out, "--left", "50", "--scale", "1"}), 0);
+    EXPECT_EQ(QImage(out).size(), QSize(20, 4));
+    for (const char* bad : {"0", "3", "1.5", "x"})
+        EXPECT_EQ(Run({skin, "-o", out, "--scale", bad}), 2) << bad;
+}

@@ -2,6 +2,8 @@
 // the catalogue, its parameters read, and its level images cut by the meter's rules. A skin
 // that fails here would be missing from the list, draw no meter, or show a cut frame.
 
+#include "SkinImages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -207,6 +209,38 @@ TEST(ShippedSkins, EverySkinIsListedAndDrawsWhole) {
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names)
         CheckSkin(name);
+}
+
+TEST(ShippedSkins, EveryImageHasItsDoubleImage) {
+    // Crisp on a 2x screen: each image the meter draws has an @2x image of exactly twice its
+    // size (any other size and the meter ignores the whole set).
+    for (const QString& name : SkinFolders()) {
+        const QDir dir(QDir(SkinsDir).filePath(name));
+        for (const char* base : {"back", "meter_left", "meter_right", "meter_all", "glass"}) {
+            const QString own = dir.filePath(QString::fromLatin1(base) + QStringLiteral(".png"));
+            const QString twice =
+                dir.filePath(QString::fromLatin1(base) + QStringLiteral("@2x.png"));
+            SCOPED_TRACE(twice.toStdString());
+            EXPECT_EQ(QFile::exists(own), QFile::exists(twice));
+            if (QFile::exists(own) && QFile::exists(twice)) {
+                EXPECT_EQ(QImage(twice).size(), QImage(own).size() * 2);
+            }
+        }
+    }
+}
+
+TEST(ShippedSkins, EveryImageIsWithinTheLoadersLimits) {
+    // Within what the program loads: an image beyond a limit would be left out of the frame.
+    for (const QString& name : SkinFolders()) {
+        const QDir dir(QDir(SkinsDir).filePath(name));
+        for (const QString& file : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            const quintar::DecodedImage decoded =
+                quintar::DecodeImage(dir.filePath(file), quintar::MaxSkinImageSize);
+            EXPECT_EQ(decoded.status, quintar::DecodedImage::Ok)
+                << name.toStdString() << '/' << file.toStdString() << ": "
+                << decoded.message.toStdString();
+        }
+    }
 }
 
 TEST(ShippedSkins, PreviewsShareOneSize) {

@@ -1,9 +1,11 @@
 #include "SkinImages.h"
 #include "RegularFile.h"
 #include "SkinImageFiles.h"
+#include "SkinImagesAtScale.h"
 #include "TestEnv.h"
 
 #include <QDir>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace quintar;
@@ -118,22 +120,30 @@ TEST_F(SkinImagesTest, BadImageFilesNeverFailTheLoad) {
 
 TEST_F(SkinImagesTest, ImagesBeyondTheLimitsCountAsMissingWithOneLogLine) {
     const auto logLines = [&] { return ReadBytes(Path("cwd/Errors.log")).count('\n'); };
-    WriteSolidPng(Path("cwd/edge.png"), MaxSkinImageSize.width(), 2, qRgba(1, 2, 3, 255));
-    WriteSolidPng(Path("cwd/wide.png"), MaxSkinImageSize.width() + 1, 2, qRgba(1, 2, 3, 255));
-    WriteSolidPng(Path("cwd/tall.png"), 2, MaxSkinImageSize.height() + 1, qRgba(1, 2, 3, 255));
+    // A long strip of many frames fits as long as its pixels do.
+    const int side = MaxSkinImageSize.width();
+    WriteSolidPng(Path("cwd/edge.png"), side, int(MaxImagePixels / side), qRgba(1, 2, 3, 255));
+    WriteSolidPng(Path("cwd/long.png"), side + 1, 2, qRgba(1, 2, 3, 255));
+    WriteSolidPng(Path("cwd/many.png"), side / 2, int(MaxImagePixels / (side / 2)) + 1,
+                  qRgba(1, 2, 3, 255));
     Bitmap slot;
     LoadImage(Path("cwd/edge.png"), slot);
     ASSERT_TRUE(slot.has_value());
-    EXPECT_EQ(slot->width(), MaxSkinImageSize.width());
+    EXPECT_EQ(slot->width(), side);
     EXPECT_EQ(logLines(), 0);
-    for (const char* name : {"wide.png", "tall.png"}) {
+    for (const char* name : {"long.png", "many.png"}) {
         LoadImage(Path("cwd/") + name, slot);
         EXPECT_FALSE(slot.has_value()) << name;
     }
     const QByteArray log = ReadBytes(Path("cwd/Errors.log"));
     EXPECT_EQ(log.count('\n'), 2);
-    EXPECT_TRUE(log.contains(" Error LoadImage: \"" + Path("cwd/wide.png").toUtf8() +
-                             "\" is 4097 x 2 pixels, larger than the 4096 x 4096 it may have\r\n"))
+    EXPECT_TRUE(
+        log.contains(" Error LoadImage: \"" + Path("cwd/long.png").toUtf8() +
+                     "\" is 32769 x 2 pixels, larger than the 32768 x 32768 it may have\r\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(" Error LoadImage: \"" + Path("cwd/many.png").toUtf8() +
+                             "\" is 16384 x 1025 pixels, more than the 16777216 pixels it may "
+                             "have\r\n"))
         << log.toStdString();
 
     // A file of more bytes than any skin image has is not even read.
@@ -168,4 +178,106 @@ TEST_F(SkinImagesTest, ImagesAreFoundWhateverTheirCaseAndKeepTheirResolution) {
     EXPECT_EQ(slot->size(), QSize(3, 2));
     EXPECT_EQ(slot->format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(slot->dotsPerMeterY(), 7874);
+}
+
+TEST(DoubleImageName, PutsTheSuffixBeforeTheExtension) {
+    EXPECT_EQ(DoubleImageName("/s/Green Glow/back.png"), "/s/Green Glow/back@2x.png");
+    EXPECT_EQ(DoubleImageName("/s/a.b/glass"), "/s/a.b/glass@2x");
+    EXPECT_EQ(DoubleImageName("meter_all.tar.png"), "meter_all.tar@2x.png");
+}
+
+class DoubleImagesTest : public SkinImagesTest {
+protected:
+    // A stereo skin with one level image for both channels and its full @2x set.
+    QString Skin() {
+        const QString skin = Path("cwd/skin/");
+        EXPECT_TRUE(QDir().mkpath(skin));
+        WriteSolidPng(skin + "back.png", 40, 10, 0xFF000001);
+        WriteSolidPng(skin + "meter_all.png", 20, 4, 0xFF000002);
+        WriteSolidPng(skin + "glass.png", 40, 10, 0x80000003);
+        WriteSolidPng(skin + "back@2x.png", 80, 20, 0xFF000011);
+        WriteSolidPng(skin + "meter_all@2x.png", 40, 8, 0xFF000012);
+        WriteSolidPng(skin + "glass@2x.png", 80, 20, 0x80000013);
+        return skin;
+    }
+    static std::optional<AudioMeterImages> Load(const QString& skin) {
+        const AudioMeterFiles files = AudioMeterFilesIn(skin);
+        return LoadDoubleImageSet(files, LoadAudioMeterImageSet(files));
+    }
+    static QRgb Colour(const Bitmap& b) { return b && !b->isNull() ? b->pixel(0, 0) : 0; }
+};
+
+TEST_F(DoubleImagesTest, AWholeSetOfTwiceTheSizeIsUsed) {
+    const QString skin = Skin();
+    const auto set = Load(skin);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->Scale, 2);
+    EXPECT_EQ(set->Background->size(), QSize(80, 20));
+    EXPECT_EQ(Colour(set->Background), 0xFF000011u);
+    EXPECT_EQ(Colour(set->MeterLeft), 0xFF000012u);
+    EXPECT_EQ(Colour(set->MeterRight), 0xFF000012u);
+    EXPECT_EQ(set->Glass->size(), QSize(80, 20));
+    EXPECT_FALSE(QFile::exists(Path("cwd/Errors.log")));
+
+    // Found in any letter case, as the 1x names are; a channel's own image takes its own @2x.
+    QFile::rename(skin + "back@2x.png", skin + "BACK@2X.Png");
+    WriteSolidPng(skin + "Meter_Left.png", 20, 4, 0xFF000004);
+    WriteSolidPng(skin + "meter_left@2x.PNG", 40, 8, 0xFF000014);
+    const auto folded = Load(skin);
+    ASSERT_TRUE(folded);
+    EXPECT_EQ(Colour(folded->Background), 0xFF000011u);
+    EXPECT_EQ(Colour(folded->MeterLeft), 0xFF000014u);
+    EXPECT_EQ(Colour(folded->MeterRight), 0xFF000012u);
+}
+
+TEST_F(DoubleImagesTest, AMissingOrMisfitImageDropsTheWholeSet) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> spoil;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"glass missing", [](const QString& s) { QFile::remove(s + "glass@2x.png"); }, false},
+        {"level image missing", [](const QString& s) { QFile::remove(s + "meter_all@2x.png"); },
+         false},
+        {"one pixel short",
+         [](const QString& s) { WriteSolidPng(s + "back@2x.png", 79, 20, 0xFF000011); }, true},
+        {"larger", [](const QString& s) { WriteSolidPng(s + "glass@2x.png", 120, 30, 0); }, true},
+        {"the 1x size", [](const QString& s) { WriteSolidPng(s + "back@2x.png", 40, 10, 0); },
+         true},
+        {"not an image", [](const QString& s) { WriteBytes(s + "glass@2x.png", "text"); }, true},
+        {"a folder",
+         [](const QString& s) {
+             QFile::remove(s + "back@2x.png");
+             QDir().mkpath(s + "back@2x.png");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Path("cwd/skin")).removeRecursively();
+        QFile::remove(Path("cwd/Errors.log"));
+        const QString skin = Skin();
+        c.spoil(skin);
+        EXPECT_FALSE(Load(skin));
+        EXPECT_EQ(QFile::exists(Path("cwd/Errors.log")), c.logged);
+    }
+}
+
+TEST_F(DoubleImagesTest, WhatTheSkinLacksAt1xItNeedsNotAt2x) {
+    // No glass at all: the set is whole without one. An undecodable 1x glass draws nothing
+    // at either scale, whatever its @2x file holds.
+    const QString skin = Skin();
+    QFile::remove(skin + "glass.png");
+    QFile::remove(skin + "glass@2x.png");
+    auto set = Load(skin);
+    ASSERT_TRUE(set);
+    EXPECT_FALSE(set->Glass);
+
+    WriteBytes(skin + "glass.png", "not a png");
+    WriteSolidPng(skin + "glass@2x.png", 80, 20, 0x80000013);
+    set = Load(skin);
+    ASSERT_TRUE(set);
+    ASSERT_TRUE(set->Glass);
+    EXPECT_TRUE(set->Glass->isNull());
 }

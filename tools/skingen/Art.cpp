@@ -11,11 +11,26 @@
 
 namespace skingen {
 
-QImage NewCanvas(QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+QImage NewCanvas(QSize size, int scale) {
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
 }
+
+int ScaleOf(const QPainter& painter) {
+    return qRound(painter.device()->devicePixelRatio());
+}
+
+namespace {
+
+// A canvas the size of the painter's, in its drawing units and scale.
+QImage LayerFor(const QPainter& painter) {
+    const int scale = ScaleOf(painter);
+    return NewCanvas(QSize(painter.device()->width(), painter.device()->height()) / scale, scale);
+}
+
+} // namespace
 
 void Prepare(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -96,7 +111,7 @@ QImage Blurred(const QImage& source, int radius, qreal gain, float floor) {
 
 void DrawShadow(QPainter& painter, const QPainterPath& shape, QPointF offset, int blur,
                 const QColor& color) {
-    QImage layer = NewCanvas(QSize(painter.device()->width(), painter.device()->height()));
+    QImage layer = LayerFor(painter);
     {
         QPainter p(&layer);
         Prepare(p);
@@ -104,7 +119,7 @@ void DrawShadow(QPainter& painter, const QPainterPath& shape, QPointF offset, in
         p.setBrush(color);
         p.drawPath(shape.translated(offset));
     }
-    painter.drawImage(0, 0, Blurred(layer, blur));
+    painter.drawImage(0, 0, Blurred(layer, blur * ScaleOf(painter)));
 }
 
 // Halo alpha below this (out of 255) is left out: on the dark faces these skins glow over
@@ -113,7 +128,7 @@ constexpr float GlowFloor = 8;
 
 void DrawWithGlow(QPainter& painter, const QImage& layer, int blur, qreal strength) {
     // Twice the blurred light, scaled by the strength: a halo that reads at a glance.
-    painter.drawImage(0, 0, Blurred(layer, blur, 2 * strength, GlowFloor));
+    painter.drawImage(0, 0, Blurred(layer, blur * ScaleOf(painter), 2 * strength, GlowFloor));
     painter.drawImage(0, 0, layer);
 }
 
@@ -159,10 +174,9 @@ void DrawWell(QPainter& painter, const QPainterPath& well, const QColor& fill, q
     painter.drawPath(well);
 
     // Inner shadow: everything around the well, moved down, blurred and kept inside it.
-    const QSize size(painter.device()->width(), painter.device()->height());
+    QImage shade = LayerFor(painter);
     QPainterPath everything;
-    everything.addRect(QRectF(QPointF(0, 0), QSizeF(size)));
-    QImage shade = NewCanvas(size);
+    everything.addRect(QRectF(QPointF(0, 0), shade.deviceIndependentSize()));
     {
         QPainter p(&shade);
         Prepare(p);
@@ -170,7 +184,7 @@ void DrawWell(QPainter& painter, const QPainterPath& well, const QColor& fill, q
         p.setBrush(QColor(0, 0, 0, int(200 * std::min<qreal>(depth, 1.0))));
         p.drawPath(everything.subtracted(well.translated(0, 2.0 * depth)));
     }
-    shade = Blurred(shade, int(2 * depth + 0.5));
+    shade = Blurred(shade, int(2 * depth + 0.5) * ScaleOf(painter));
     {
         QPainter p(&shade);
         Prepare(p);

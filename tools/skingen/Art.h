@@ -15,8 +15,13 @@
 
 namespace skingen {
 
-// A fully transparent canvas in the format the meter composes frames in.
-QImage NewCanvas(QSize size);
+// A fully transparent canvas in the format the meter composes frames in, `size` in drawing
+// units: at scale 2 it has twice the pixels and a painter on it draws everything twice as
+// large (an @2x image drawn, not upscaled).
+QImage NewCanvas(QSize size, int scale = 1);
+
+// The scale of the canvas a painter draws on.
+int ScaleOf(const QPainter& painter);
 
 // A painter on a canvas with antialiasing and smooth image drawing switched on.
 void Prepare(QPainter& painter);

@@ -109,8 +109,8 @@ void DrawSpeaker(QPainter& p, QPointF centre, const QColor& color) {
     }
 }
 
-QImage DrawBack() {
-    QImage image = NewCanvas(BackSize);
+QImage DrawBack(int scale) {
+    QImage image = NewCanvas(BackSize, scale);
     QPainter p(&image);
     Prepare(p);
 
@@ -155,18 +155,18 @@ QImage DrawBack() {
     return image;
 }
 
-QImage DrawStrip() {
-    QImage strip = NewCanvas(QSize(FrameSize.width(), FrameSize.height() * (Count + 1)));
+QImage DrawStrip(int scale) {
+    QImage strip = NewCanvas(QSize(FrameSize.width(), FrameSize.height() * (Count + 1)), scale);
     QPainter out(&strip);
     for (int n = 0; n <= Count; ++n) {
-        QImage lit = NewCanvas(FrameSize);
+        QImage lit = NewCanvas(FrameSize, scale);
         {
             QPainter p(&lit);
             Prepare(p);
             for (int i = 0; i < n; ++i)
                 DrawSegment(p, FrameCentre, i, SegmentColor(i));
         }
-        QImage frame = NewCanvas(FrameSize);
+        QImage frame = NewCanvas(FrameSize, scale);
         {
             QPainter p(&frame);
             DrawWithGlow(p, lit, 3, 1.0);
@@ -176,8 +176,8 @@ QImage DrawStrip() {
     return strip;
 }
 
-QImage DrawGlass() {
-    QImage image = NewCanvas(BackSize);
+QImage DrawGlass(int scale) {
+    QImage image = NewCanvas(BackSize, scale);
     QPainter p(&image);
     Prepare(p);
     DrawDomeSheen(p, Centre, PuckRadius - 3, 1.0);
@@ -186,16 +186,16 @@ QImage DrawGlass() {
 
 } // namespace
 
-Skin MakeBlueRing() {
+Skin MakeBlueRing(int scale) {
     Skin skin;
     skin.name = QStringLiteral("Blue Ring");
     skin.orientation = QStringLiteral("BITSTRIPBOTTOM");
     skin.count = Count;
     skin.mono = true;
     skin.leftPos = (Centre - FrameCentre).toPoint();
-    skin.back = DrawBack();
-    skin.meterAll = DrawStrip();
-    skin.glass = DrawGlass();
+    skin.back = DrawBack(scale);
+    skin.meterAll = DrawStrip(scale);
+    skin.glass = DrawGlass(scale);
     skin.sampleLeft = 70;
     skin.sampleRight = 70;
     skin.docImage = QStringLiteral("blue-ring.png");

@@ -48,8 +48,8 @@ QRectF WellRect(int barTop) {
     return QRectF(BarX - 5, barTop - 5, BarWidth - (Pitch - SegmentWidth) + 10, SegmentHeight + 10);
 }
 
-QImage DrawBack() {
-    QImage image = NewCanvas(BackSize);
+QImage DrawBack(int scale) {
+    QImage image = NewCanvas(BackSize, scale);
     QPainter p(&image);
     Prepare(p);
     PanelStyle style;
@@ -82,8 +82,8 @@ QImage DrawBack() {
 
 // The lit bar; the left and right images differ only in a slightly cooler right channel,
 // so the two bars stay apart at a glance.
-QImage DrawLevel(qreal hueShift) {
-    QImage segments = NewCanvas(QSize(BarWidth, LevelHeight));
+QImage DrawLevel(qreal hueShift, int scale) {
+    QImage segments = NewCanvas(QSize(BarWidth, LevelHeight), scale);
     {
         QPainter p(&segments);
         Prepare(p);
@@ -95,14 +95,14 @@ QImage DrawLevel(qreal hueShift) {
             DrawLed(p, SegmentRect(i, GlowPad), 2, c, 0.55);
         }
     }
-    QImage image = NewCanvas(segments.size());
+    QImage image = NewCanvas(QSize(BarWidth, LevelHeight), scale);
     QPainter p(&image);
     DrawWithGlow(p, segments, 4, 1.0);
     return image;
 }
 
-QImage DrawGlass() {
-    QImage image = NewCanvas(BackSize);
+QImage DrawGlass(int scale) {
+    QImage image = NewCanvas(BackSize, scale);
     QPainter p(&image);
     Prepare(p);
     const QRectF inner = Panel.adjusted(3, 3, -3, -3);
@@ -112,17 +112,17 @@ QImage DrawGlass() {
 
 } // namespace
 
-Skin MakeGreenGlow() {
+Skin MakeGreenGlow(int scale) {
     Skin skin;
     skin.name = QStringLiteral("Green Glow");
     skin.orientation = QStringLiteral("HORIZONTAL");
     skin.count = Count;
     skin.leftPos = QPoint(BarX, LeftBarTop - GlowPad);
     skin.rightPos = QPoint(BarX, RightBarTop - GlowPad);
-    skin.back = DrawBack();
-    skin.meterLeft = DrawLevel(0);
-    skin.meterRight = DrawLevel(0.015);
-    skin.glass = DrawGlass();
+    skin.back = DrawBack(scale);
+    skin.meterLeft = DrawLevel(0, scale);
+    skin.meterRight = DrawLevel(0.015, scale);
+    skin.glass = DrawGlass(scale);
     skin.sampleLeft = 81;
     skin.sampleRight = 64;
     skin.docImage = QStringLiteral("green-glow.png");

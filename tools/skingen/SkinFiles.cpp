@@ -120,22 +120,20 @@ bool SavePng(const QImage& image, const QString& path) {
     return writer.write(image.convertToFormat(QImage::Format_ARGB32));
 }
 
-bool WriteSkin(const Skin& skin, const QString& outDir, QString* error) {
-    const QString folder = QDir(outDir).filePath(skin.name);
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("cannot create %1").arg(folder);
-        return false;
-    }
-    const QDir dir(folder);
+namespace {
+
+// The skin's images under `dir`, each name ending in `suffix` before ".png".
+bool WriteImages(const Skin& skin, const QDir& dir, const char* suffix, QString* error) {
     const std::pair<const char*, const QImage*> images[] = {
-        {"back.png", &skin.back},
-        {"meter_left.png", &skin.meterLeft},
-        {"meter_right.png", &skin.meterRight},
-        {"meter_all.png", &skin.meterAll},
-        {"glass.png", &skin.glass},
+        {"back", &skin.back},
+        {"meter_left", &skin.meterLeft},
+        {"meter_right", &skin.meterRight},
+        {"meter_all", &skin.meterAll},
+        {"glass", &skin.glass},
     };
-    for (const auto& [file, image] : images) {
-        const QString path = dir.filePath(QString::fromLatin1(file));
+    for (const auto& [name, image] : images) {
+        const QString path = dir.filePath(QString::fromLatin1(name) + QString::fromLatin1(suffix) +
+                                          QStringLiteral(".png"));
         if (image->isNull()) {
             QFile::remove(path);
             continue;
@@ -145,6 +143,24 @@ bool WriteSkin(const Skin& skin, const QString& outDir, QString* error) {
             return false;
         }
     }
+    return true;
+}
+
+} // namespace
+
+bool WriteDoubleImages(const Skin& skin, const QString& outDir, QString* error) {
+    return WriteImages(skin, QDir(QDir(outDir).filePath(skin.name)), "@2x", error);
+}
+
+bool WriteSkin(const Skin& skin, const QString& outDir, QString* error) {
+    const QString folder = QDir(outDir).filePath(skin.name);
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot create %1").arg(folder);
+        return false;
+    }
+    const QDir dir(folder);
+    if (!WriteImages(skin, dir, "", error))
+        return false;
     const QString previewPath = dir.filePath(QStringLiteral("preview.png"));
     if (!SavePng(MakePreview(skin), previewPath)) {
         *error = QStringLiteral("cannot write %1").arg(previewPath);

@@ -45,6 +45,10 @@ inline constexpr QSize PreviewSize{90, 50};
 // re-run leaves no stale image behind). Returns false with a message on failure.
 bool WriteSkin(const Skin& skin, const QString& outDir, QString* error);
 
+// Writes the @2x images of a skin drawn at scale 2 into its folder under outDir, which
+// WriteSkin made: back@2x.png and so on.
+bool WriteDoubleImages(const Skin& skin, const QString& outDir, QString* error);
+
 // Saves a PNG with the strongest compression; false on failure.
 bool SavePng(const QImage& image, const QString& path);
 

@@ -70,8 +70,8 @@ void DrawScrew(QPainter& p, QPointF centre) {
     p.restore();
 }
 
-QImage DrawBack() {
-    QImage image = NewCanvas(BackSize);
+QImage DrawBack(int scale) {
+    QImage image = NewCanvas(BackSize, scale);
     QPainter p(&image);
     Prepare(p);
     PanelStyle style;
@@ -111,18 +111,18 @@ QImage DrawBack() {
     return image;
 }
 
-QImage DrawStrip() {
-    QImage strip = NewCanvas(QSize(FrameSize.width(), FrameSize.height() * (Count + 1)));
+QImage DrawStrip(int scale) {
+    QImage strip = NewCanvas(QSize(FrameSize.width(), FrameSize.height() * (Count + 1)), scale);
     QPainter out(&strip);
     for (int n = 0; n <= Count; ++n) {
-        QImage leds = NewCanvas(FrameSize);
+        QImage leds = NewCanvas(FrameSize, scale);
         {
             QPainter p(&leds);
             Prepare(p);
             for (int i = 0; i < n; ++i)
                 DrawLed(p, LedRect(i, FramePad, FramePad), LedRadius, LedColor(i), 0.8);
         }
-        QImage frame = NewCanvas(FrameSize);
+        QImage frame = NewCanvas(FrameSize, scale);
         {
             QPainter p(&frame);
             DrawWithGlow(p, leds, 4, 0.9);
@@ -132,8 +132,8 @@ QImage DrawStrip() {
     return strip;
 }
 
-QImage DrawGlass() {
-    QImage image = NewCanvas(BackSize);
+QImage DrawGlass(int scale) {
+    QImage image = NewCanvas(BackSize, scale);
     QPainter p(&image);
     Prepare(p);
     const QRectF window = WindowRect();
@@ -143,16 +143,16 @@ QImage DrawGlass() {
 
 } // namespace
 
-Skin MakeStudioLed() {
+Skin MakeStudioLed(int scale) {
     Skin skin;
     skin.name = QStringLiteral("Studio LED");
     skin.orientation = QStringLiteral("BITSTRIPBOTTOM");
     skin.count = Count;
     skin.leftPos = QPoint(LedX - FramePad, LeftRowTop - FramePad);
     skin.rightPos = QPoint(LedX - FramePad, RightRowTop - FramePad);
-    skin.back = DrawBack();
-    skin.meterAll = DrawStrip();
-    skin.glass = DrawGlass();
+    skin.back = DrawBack(scale);
+    skin.meterAll = DrawStrip(scale);
+    skin.glass = DrawGlass(scale);
     skin.sampleLeft = 88;
     skin.sampleRight = 67;
     skin.docImage = QStringLiteral("studio-led.png");

@@ -99,8 +99,8 @@ void DrawFace(QPainter& p, const QRectF& window, char channel) {
                     QColor(Ink.red(), Ink.green(), Ink.blue(), 200));
 }
 
-QImage DrawBack() {
-    QImage image = NewCanvas(BackSize);
+QImage DrawBack(int scale) {
+    QImage image = NewCanvas(BackSize, scale);
     QPainter p(&image);
     Prepare(p);
     PanelStyle style;
@@ -122,7 +122,7 @@ QImage DrawBack() {
     return image;
 }
 
-QImage DrawNeedle(qreal t) {
+QImage DrawNeedle(qreal t, int scale) {
     const qreal a = Angle(t);
     QPainterPath needle;
     const QPointF dir(std::sin(a), -std::cos(a));
@@ -135,7 +135,7 @@ QImage DrawNeedle(qreal t) {
     needle.lineTo(base - side * 1.5);
     needle.closeSubpath();
 
-    QImage frame = NewCanvas(FrameSize);
+    QImage frame = NewCanvas(FrameSize, scale);
     QPainter p(&frame);
     Prepare(p);
     DrawShadow(p, needle, QPointF(2.5, 3), 2, QColor(60, 30, 0, 120));
@@ -145,16 +145,16 @@ QImage DrawNeedle(qreal t) {
     return frame;
 }
 
-QImage DrawStrip() {
-    QImage strip = NewCanvas(QSize(FrameSize.width() * (Count + 1), FrameSize.height()));
+QImage DrawStrip(int scale) {
+    QImage strip = NewCanvas(QSize(FrameSize.width() * (Count + 1), FrameSize.height()), scale);
     QPainter p(&strip);
     for (int n = 0; n <= Count; ++n)
-        p.drawImage(n * FrameSize.width(), 0, DrawNeedle(double(n) / Count));
+        p.drawImage(n * FrameSize.width(), 0, DrawNeedle(double(n) / Count, scale));
     return strip;
 }
 
-QImage DrawGlass() {
-    QImage image = NewCanvas(BackSize);
+QImage DrawGlass(int scale) {
+    QImage image = NewCanvas(BackSize, scale);
     QPainter p(&image);
     Prepare(p);
     for (const QPointF& origin : {LeftWindow, RightWindow}) {
@@ -187,16 +187,16 @@ QImage DrawGlass() {
 
 } // namespace
 
-Skin MakeVintageVu() {
+Skin MakeVintageVu(int scale) {
     Skin skin;
     skin.name = QStringLiteral("Vintage VU");
     skin.orientation = QStringLiteral("BITSTRIPRIGHT");
     skin.count = Count;
     skin.leftPos = LeftWindow.toPoint() + FrameInset;
     skin.rightPos = RightWindow.toPoint() + FrameInset;
-    skin.back = DrawBack();
-    skin.meterAll = DrawStrip();
-    skin.glass = DrawGlass();
+    skin.back = DrawBack(scale);
+    skin.meterAll = DrawStrip(scale);
+    skin.glass = DrawGlass(scale);
     skin.sampleLeft = 72;
     skin.sampleRight = 55;
     skin.docImage = QStringLiteral("vintage-vu.png");

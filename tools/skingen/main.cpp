@@ -2,11 +2,11 @@
 // skingen --tray OUT_DIR [DOC_IMAGES_DIR]
 // skingen --ui RESOURCE_DIR
 //
-// Draws every shipped meter skin into OUT_DIR (one folder per skin) and, when a second folder
-// is given, the pictures of the skin documentation: each skin's frame as the meter shows it.
-// With --tray it draws the shipped tray-icon skins (and their strips of sample icons) instead.
-// With --ui it draws the settings window's and the menu's artwork instead, with the resource
-// file that lists it. The output depends on nothing but this code, so a re-run reproduces
+// Draws every shipped meter skin into OUT_DIR (one folder per skin, with its @2x images) and, when
+// a second folder is given, the pictures of the skin documentation: each skin's frame as the meter
+// shows it. With --tray it draws the shipped tray-icon skins (and their strips of sample icons)
+// instead. With --ui it draws the settings window's and the menu's artwork instead, with the
+// resource file that lists it. The output depends on nothing but this code, so a re-run reproduces
 // the committed files.
 
 #include "SkinFiles.h"
@@ -77,12 +77,14 @@ int main(int argc, char** argv) {
     const QString docDir = args.size() > 2 ? args.at(2) : QString();
 
     using namespace skingen;
-    const Skin skins[] = {MakeGreenGlow(), MakeStudioLed(), MakeVintageVu(), MakeBlueRing()};
+    using Maker = Skin (*)(int);
+    const Maker makers[] = {MakeGreenGlow, MakeStudioLed, MakeVintageVu, MakeBlueRing};
 
     QTextStream out(stdout);
-    for (const Skin& skin : skins) {
+    for (const Maker make : makers) {
+        const Skin skin = make(1);
         QString error;
-        if (!WriteSkin(skin, outDir, &error)) {
+        if (!WriteSkin(skin, outDir, &error) || !WriteDoubleImages(make(2), outDir, &error)) {
             err << "skingen: " << error << "\n";
             return 1;
         }
