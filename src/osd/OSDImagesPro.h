@@ -2,6 +2,7 @@
 
 #include "AudioMeterComposer.h"
 #include "AudioMeterPainter.h"
+#include "IconsList.h"
 #include "OSDImagesOptions.h"
 #include "OSDTypes.h"
 #include "SkinImages.h"
@@ -59,6 +60,18 @@ public:
     // Copies the skin's text and fade parameters into the properties; the image display's
     // show operations call it.
     void ApplySkinOptions();
+
+    // Tray icons, from the tray images (LoadTraySkinImages) and the skin's parameters
+    // (LoadParamsFromXML), which must be loaded first. The 16 × 16 icon for a level 0–100,
+    // normal or muted; the caller owns it. A skin whose Count is −1 or less has no meter
+    // frames: its icons show no meter. Levels above 100 draw their digits by the same rules.
+    QIcon GetIconFromPngSkin(quint8 Index, LongBool IsMuted) const;
+    // Appends the 101 normal icons (level 0 first) to ILOn, then the 101 muted ones to ILOff;
+    // the lists are not emptied first. An icon that cannot be made is left out, moving the
+    // later ones one place down. Path is not read: the images are already loaded.
+    void LoadIconsFromPngSkin(const QString& Path, TIconsList& ILOn, TIconsList& ILOff) const;
+    // The icon's pixels, as GetIconFromPngSkin wraps them.
+    QImage TrayIconImage(quint8 Index, LongBool IsMuted) const;
 
     // Set by the owner so that the next show call places the window again although it is
     // visible; cleared by the placement.

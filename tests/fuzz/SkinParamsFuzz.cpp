@@ -3,7 +3,8 @@
 // set flag reads nothing, and the number grammar agrees with an independent reading. Then it
 // draws the meter the parameters describe, with small synthetic images, and places the window
 // as the program does: the fast composer gives exactly the plain composition, nothing is drawn
-// outside the level parts, and the window's rectangle stays within the int range.
+// outside the level parts, and the window's rectangle stays within the int range. The tray
+// icons of the parameters show only what their strips hold.
 
 #include "AudioMeterComposer.h"
 #include "AudioMeterPainter.h"
@@ -12,6 +13,7 @@
 #include "OSDWindow.h"
 #include "Placement.h"
 #include "SkinParams.h"
+#include "TrayIconComposer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -178,6 +180,45 @@ void DrawMeter(const TOSDImagesOptions& o, quint64 h) {
     }
 }
 
+// An opaque strip whose rows carry their index, so that a drawn pixel tells where it came from.
+Bitmap RowStrip(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgba(y & 0xFF, (y >> 8) & 0xFF, x, 255));
+    return image;
+}
+
+// The tray icons the parameters make. With a meter strip alone, every pixel drawn is the
+// pixel of the level's frame that belongs there; with every layer, the icon is still 16 × 16.
+void DrawTrayIcons(const TOSDImagesOptions& o, quint64 h) {
+    static const Bitmap strips[] = {RowStrip(5, 105), RowStrip(3, 7), RowStrip(16, 4000), QImage()};
+    static const Bitmap back = RowStrip(20, 20), digits = RowStrip(4, 57),
+                        hundred = RowStrip(16, 16);
+    const Bitmap& meter = strips[h % 4];
+    for (const int level : {0, 1, 50, 99, 100, 255}) {
+        const quint8 index = quint8(level);
+        const QImage icon = ComposeTrayIcon({nullptr, &meter, nullptr, nullptr}, o, index);
+        Require(icon.size() == QSize(TrayIconSize, TrayIconSize));
+        const auto fh =
+            meter->isNull() ? std::nullopt : TrayMeterFrameHeight(meter->height(), o.Count);
+        const qint64 top = fh ? TrayMeterFrame(o.Count, index) * *fh : 0;
+        for (int y = 0; y < TrayIconSize; ++y)
+            for (int x = 0; x < TrayIconSize; ++x) {
+                const QRgb p = icon.pixel(x, y);
+                if (qAlpha(p) == 0)
+                    continue;
+                Require(fh && *fh > 0);
+                const qint64 row = top + y - o.MeterPos.Y, col = qint64(x) - o.MeterPos.X;
+                Require(col >= 0 && col < meter->width() && row >= top && row < top + *fh &&
+                        row < meter->height());
+                Require(p == meter->pixel(int(col), int(row)));
+            }
+        const QImage all = ComposeTrayIcon({&back, &meter, &digits, &hundred}, o, index);
+        Require(all.size() == QSize(TrayIconSize, TrayIconSize));
+    }
+}
+
 // The window placed with the frame's size at places taken from the parameters and the
 // input's last bytes (any double: huge, NaN, infinite).
 void PlaceMeter(const TOSDImagesOptions& o, const uint8_t* data, size_t size, quint64 h) {
@@ -273,6 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What the parameters draw, read or not (the sentinel's far positions draw too).
     const quint64 h = Hash(data, size);
     DrawMeter(options, h);
+    DrawTrayIcons(options, h);
     PlaceMeter(options, data, size, h);
     return 0;
 }
