@@ -20,6 +20,9 @@ const char kUsage[] =
     "  render SKIN_DIR -o OUT.png [--left N] [--right N] [--alpha A | --transparency P]\n"
     "                 [--scale S]\n"
     "                                 draw a skin's meter frame into a PNG\n"
+    "  render-osd SKIN_DIR -o OUT.png --type volume|balance|eject|usbin|usbout|bright|battery\n"
+    "             --level N [--mute] [--text T]\n"
+    "                                 draw an image-display skin's frame into a PNG\n"
     "  icons SKIN_DIR -o DIR          write a tray-icon skin's icons as PNGs: normal-000.png\n"
     "                                 ... normal-100.png, muted-000.png ... muted-100.png\n"
     "  send ID                        send a window command to the running program\n"
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("params"), RunParamsCommand},
         {QStringLiteral("skins"), RunSkinsCommand},
         {QStringLiteral("render"), RunRenderCommand},
+        {QStringLiteral("render-osd"), RunRenderOSDCommand},
         {QStringLiteral("icons"), RunIconsCommand},
         {QStringLiteral("send"), RunSendCommand},
         {QStringLiteral("screenshot"), RunScreenshotCommand},

@@ -194,7 +194,50 @@ void TOSDImagesPro::PaintOSD() {
     } reset{FPainting};
     if (FOsdStyle == osAudioMeter)
         PaintAudioMeter();
-    // The image and progress displays have no painter in this program; they show nothing.
+    else if (FOsdStyle == osImage)
+        PaintImageOSD();
+}
+
+ImageOSDScene TOSDImagesPro::ImageScene() {
+    ImageOSDScene scene;
+    scene.Options = FOsdOptions.get();
+    scene.Background = &FBackground;
+    scene.BackgroundMute = &FBackgroundMute;
+    scene.Meter = FMeterColouring.Adjusted({&FMeter, &FMeterMute, &FMeters, &FMetersMute}, FHue,
+                                           FSaturation, FBrightness);
+    scene.Animation = &FAnimation;
+    scene.DigitalMeter = &FDigitalMeter;
+    scene.Eject = &FEject;
+    scene.USB = &FUSB;
+    scene.Bright = &FBright;
+    scene.Battery = &FBattery;
+    scene.Glass = &FGlass;
+    scene.OsdType = FOsdType;
+    scene.MeterOrientation = FMeterOrientation;
+    scene.DigitalMeterOrientation = FDigitalMeterOrientation;
+    scene.VolumePercent = FVolumePercent;
+    scene.BrightPercent = FBrightPercent;
+    scene.BatteryLifePercent = FBatteryLifePercent;
+    scene.VolumeMute = FVolumeMute != 0;
+    scene.ShowText = FShowText != 0;
+    scene.AnimationIndex = FState.AnimationIndex;
+    return scene;
+}
+
+std::optional<QImage> TOSDImagesPro::ImageOSDFrame() {
+    return PaintImageOSDFrame(ImageScene(),
+                              [this](QPainter& graphics) { DrawImageText(graphics); });
+}
+
+void TOSDImagesPro::PaintImageOSD() {
+    // A kind without its base image paints nothing: the window keeps what it showed.
+    if (std::optional<QImage> frame = ImageOSDFrame())
+        PresentFrame(static_cast<quint8>(FState.Transparent & 0xFF), std::move(*frame));
+}
+
+void TOSDImagesPro::DrawImageText(QPainter& graphics) {
+    Q_UNUSED(graphics);
+    // the text layer: DrawOSDText(graphics, TextProperties(), 0)
 }
 
 const std::optional<AudioMeterImages>& TOSDImagesPro::DoubleImages() {

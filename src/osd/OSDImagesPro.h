@@ -3,6 +3,8 @@
 #include "AudioMeterComposer.h"
 #include "AudioMeterPainter.h"
 #include "IconsList.h"
+#include "ImageOSDPainter.h"
+#include "MeterColouring.h"
 #include "OSDImagesOptions.h"
 #include "OSDTypes.h"
 #include "SkinImages.h"
@@ -16,6 +18,7 @@
 #include <optional>
 
 class QMenu;
+class QPainter;
 class QTimer;
 class QWidget;
 
@@ -264,9 +267,18 @@ public:
     AudioMeterScene Scene() const;
     AudioMeterScene Scene(qint32 scale);
 
+    // Everything the image display's next frame is made of, from the current properties,
+    // with the meter images in the colours Hue, Saturation and Brightness give them.
+    ImageOSDScene ImageScene();
+    // The image display's next frame, before the window's constant alpha: nothing when the
+    // current kind's base image is missing.
+    std::optional<QImage> ImageOSDFrame();
+
 private:
     void PaintOSD();
     void PaintAudioMeter();
+    void PaintImageOSD();
+    void DrawImageText(QPainter& graphics);
     // Shows a frame with the constant alpha applied to it.
     void PresentFrame(quint8 Alpha, QImage Frame);
     void ShowFrame(QImage frame); // alpha already applied
@@ -300,6 +312,7 @@ private:
     // neither composed nor presented again, and a new one is presented where it changed.
     std::optional<SceneKey> FShownKey;
     AudioMeterComposer FComposer;
+    MeterColouring FMeterColouring;
 
     Bitmap FBackground;
     Bitmap FMeterLeft;
