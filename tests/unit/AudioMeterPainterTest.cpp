@@ -173,6 +173,22 @@ TEST(ApplyConstantAlpha, ScalesEveryChannel) {
     EXPECT_EQ(p, 0x80804020u);
     ApplyConstantAlpha(frame, 0);
     EXPECT_EQ(reinterpret_cast<const quint32*>(frame.constBits())[0], 0u);
+
+    // Every byte value in every channel, for every alpha: exactly x * a / 255 rounded.
+    QImage all(256, 1, QImage::Format_ARGB32_Premultiplied);
+    for (int alpha = 0; alpha < 255; ++alpha) {
+        for (quint32 c = 0; c < 256; ++c)
+            reinterpret_cast<quint32*>(all.bits())[c] =
+                c << 24 | (255 - c) << 16 | (c ^ 0x5A) << 8 | c;
+        ApplyConstantAlpha(all, quint8(alpha));
+        const auto scaled = [alpha](quint32 x) { return (x * alpha * 2 + 255) / 510; };
+        for (quint32 c = 0; c < 256; ++c) {
+            const quint32 want =
+                scaled(c) << 24 | scaled(255 - c) << 16 | scaled(c ^ 0x5A) << 8 | scaled(c);
+            ASSERT_EQ(reinterpret_cast<const quint32*>(all.constBits())[c], want)
+                << "byte " << c << " alpha " << alpha;
+        }
+    }
 }
 
 TEST(AudioMeterComposer, GivesExactlyTheFullComposition) {
