@@ -1,7 +1,9 @@
 // One image-display frame against copying the same bytes: a volume display with every
-// layer (animation, a strip meter, three digits, a full-size glass) and the constant alpha.
+// layer (animation, a strip meter, three digits, a full-size glass) and the constant alpha,
+// drawn whole and through the composer that the display object paints with.
 
 #include "AudioMeterPainter.h"
+#include "ImageOSDComposer.h"
 #include "ImageOSDPainter.h"
 
 #include <QPainter>
@@ -78,6 +80,23 @@ void Frame(benchmark::State& state, QSize size) {
     state.SetBytesProcessed(state.iterations() * size.width() * size.height() * 4);
 }
 
+// The same frames through the composer, as the display object paints them: the level and
+// animation moving at a fading opacity, or at full opacity while the display holds.
+void Composed(benchmark::State& state, QSize size, bool fading) {
+    ImageOSDScene scene = Volume(size).scene;
+    ImageOSDComposer composer;
+    int level = 0;
+    for (auto _ : state) {
+        scene.VolumePercent = static_cast<quint8>(level);
+        scene.AnimationIndex = level % 8;
+        level = (level + 7) % 101;
+        const quint8 alpha = fading ? static_cast<quint8>(100 + level) : 255;
+        std::optional<QImage> frame = composer.Compose(scene, alpha, {}, {});
+        benchmark::DoNotOptimize(frame->constBits());
+    }
+    state.SetBytesProcessed(state.iterations() * size.width() * size.height() * 4);
+}
+
 // The whole frame's bytes copied once, into a buffer that already exists.
 void Copy(benchmark::State& state, QSize size) {
     const std::vector<char> source(size_t(size.width()) * size.height() * 4, 1);
@@ -96,19 +115,35 @@ const QSize kWide(1920, 200);
 void BM_ImageFrameTypical(benchmark::State& state) {
     Frame(state, kTypical);
 }
+void BM_ComposedFadingTypical(benchmark::State& state) {
+    Composed(state, kTypical, true);
+}
+void BM_ComposedHoldTypical(benchmark::State& state) {
+    Composed(state, kTypical, false);
+}
 void BM_MemcpyTypical(benchmark::State& state) {
     Copy(state, kTypical);
 }
 void BM_ImageFrameWide(benchmark::State& state) {
     Frame(state, kWide);
 }
+void BM_ComposedFadingWide(benchmark::State& state) {
+    Composed(state, kWide, true);
+}
+void BM_ComposedHoldWide(benchmark::State& state) {
+    Composed(state, kWide, false);
+}
 void BM_MemcpyWide(benchmark::State& state) {
     Copy(state, kWide);
 }
 
 BENCHMARK(BM_ImageFrameTypical);
+BENCHMARK(BM_ComposedFadingTypical);
+BENCHMARK(BM_ComposedHoldTypical);
 BENCHMARK(BM_MemcpyTypical);
 BENCHMARK(BM_ImageFrameWide);
+BENCHMARK(BM_ComposedFadingWide);
+BENCHMARK(BM_ComposedHoldWide);
 BENCHMARK(BM_MemcpyWide);
 
 } // namespace

@@ -171,41 +171,64 @@ std::optional<QImage> ComposeAudioMeterFrame(const AudioMeterScene& s) {
     return frame;
 }
 
+namespace {
+
+// One line of premultiplied pixels, each byte times alpha / 255, rounded (the exact form of
+// x * a / 255): t = x * a + 128, then (t + t / 256) / 256, which stays below 2^16.
+void ScaleLine(const quint32* from, quint32* to, int width, quint8 alpha) {
+    int x = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each byte in a 16-bit lane.
+    const __m128i a = _mm_set1_epi16(alpha), half = _mm_set1_epi16(128);
+    const __m128i zero = _mm_setzero_si128();
+    const auto scale = [&](__m128i v) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, a), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 4 <= width; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(to + x),
+            _mm_packus_epi16(scale(_mm_unpacklo_epi8(p, zero)), scale(_mm_unpackhi_epi8(p, zero))));
+    }
+#endif
+    // Two bytes at a time in 32 bits, neither lane reaching into the other.
+    const auto scalePair = [alpha](quint32 pair) {
+        const quint32 t = (pair & 0x00FF00FFu) * alpha + 0x00800080u;
+        return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    for (; x < width; ++x) {
+        const quint32 p = from[x];
+        to[x] = scalePair(p) | scalePair(p >> 8) << 8;
+    }
+}
+
+} // namespace
+
 void ApplyConstantAlpha(QImage& frame, quint8 alpha) {
     if (alpha == 255 || frame.isNull())
         return;
     Q_ASSERT(frame.format() == QImage::Format_ARGB32_Premultiplied);
-    // Each byte times alpha / 255, rounded (the exact form of x * a / 255): t = x * a + 128,
-    // then (t + t / 256) / 256, which stays below 2^16.
-    const int width = frame.width();
     for (int y = 0; y < frame.height(); ++y) {
         auto* line = reinterpret_cast<quint32*>(frame.scanLine(y));
-        int x = 0;
-#ifdef __SSE2__
-        // Four pixels at a time, each byte in a 16-bit lane.
-        const __m128i a = _mm_set1_epi16(alpha), half = _mm_set1_epi16(128);
-        const __m128i zero = _mm_setzero_si128();
-        const auto scale = [&](__m128i v) {
-            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, a), half);
-            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-        };
-        for (; x + 4 <= width; x += 4) {
-            auto* at = reinterpret_cast<__m128i*>(line + x);
-            const __m128i p = _mm_loadu_si128(at);
-            _mm_storeu_si128(at, _mm_packus_epi16(scale(_mm_unpacklo_epi8(p, zero)),
-                                                  scale(_mm_unpackhi_epi8(p, zero))));
-        }
-#endif
-        // Two bytes at a time in 32 bits, neither lane reaching into the other.
-        const auto scalePair = [alpha](quint32 pair) {
-            const quint32 t = (pair & 0x00FF00FFu) * alpha + 0x00800080u;
-            return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        };
-        for (; x < width; ++x) {
-            const quint32 p = line[x];
-            line[x] = scalePair(p) | scalePair(p >> 8) << 8;
-        }
+        ScaleLine(line, line, frame.width(), alpha);
     }
+}
+
+QImage WithConstantAlpha(const QImage& frame, quint8 alpha) {
+    if (alpha == 255 || frame.isNull())
+        return frame.copy();
+    Q_ASSERT(frame.format() == QImage::Format_ARGB32_Premultiplied);
+    QImage result(frame.size(), frame.format());
+    if (result.isNull())
+        return result;
+    result.setDotsPerMeterX(frame.dotsPerMeterX());
+    result.setDotsPerMeterY(frame.dotsPerMeterY());
+    result.setDevicePixelRatio(frame.devicePixelRatio());
+    for (int y = 0; y < frame.height(); ++y)
+        ScaleLine(reinterpret_cast<const quint32*>(frame.constScanLine(y)),
+                  reinterpret_cast<quint32*>(result.scanLine(y)), frame.width(), alpha);
+    return result;
 }
 
 void CopyPixels(const QImage& from, QPoint origin, QImage& to, const QRect& rect) {

@@ -83,6 +83,8 @@ std::optional<QImage> ComposeAudioMeterFrame(const AudioMeterScene& scene);
 // Multiplies every channel of a premultiplied frame by alpha / 255, rounded to nearest: the
 // window's constant alpha on top of each pixel's own.
 void ApplyConstantAlpha(QImage& frame, quint8 alpha);
+// The same into a new frame, leaving `frame` as it is: one pass instead of a copy and a pass.
+QImage WithConstantAlpha(const QImage& frame, quint8 alpha);
 
 // Copies the pixels of `rect` (frame pixels) from `from`, whose top-left lies at `origin` in
 // the frame, into the same place of `to`; both 32 bits a pixel. Only what lies within both

@@ -22,8 +22,8 @@ qint32 Clamp32(qint64 v) {
 
 // Draws `source` of `image` one to one with its top-left corner at `target`, only what lies
 // within the image and the frame.
-void DrawOneToOne(QPainter& graphics, const QImage& image, const QRect& source, QPoint target) {
-    const QSize frame(graphics.device()->width(), graphics.device()->height());
+void DrawOneToOne(QPainter& graphics, QSize frame, const QImage& image, const QRect& source,
+                  QPoint target) {
     if (const auto part = VisiblePart({source, target}, image.size(), frame))
         graphics.drawImage(part->target, image, part->source);
 }
@@ -182,7 +182,7 @@ void DrawAnimationFrame(QPainter& graphics, const ImageOSDScene& scene) {
         return;
     const QImage& frame = (*frames)[scene.AnimationIndex];
     const TPoint p = scene.Options->AnimationPos;
-    DrawOneToOne(graphics, frame, frame.rect(), QPoint(p.X, p.Y));
+    DrawOneToOne(graphics, FrameSize(graphics), frame, frame.rect(), QPoint(p.X, p.Y));
 }
 
 void DrawVolumeMeter(QPainter& graphics, const ImageOSDScene& scene, quint8 level) {
@@ -204,29 +204,18 @@ void DrawDigitalMeter(QPainter& graphics, const ImageOSDScene& scene, quint8 lev
     if (dh <= 0)
         return;
     for (const DigitDraw& d : DigitDraws(*scene.Options, level))
-        DrawOneToOne(graphics, digits, QRect(0, d.Digit * dh, digits.width(), dh),
-                     QPoint(d.Pos.X, d.Pos.Y));
+        DrawOneToOne(graphics, FrameSize(graphics), digits,
+                     QRect(0, d.Digit * dh, digits.width(), dh), QPoint(d.Pos.X, d.Pos.Y));
 }
 
 void DrawImageGlass(QPainter& graphics, const ImageOSDScene& scene) {
     if (Exists(scene.Glass))
-        DrawOneToOne(graphics, **scene.Glass, (*scene.Glass)->rect(), QPoint(0, 0));
+        DrawOneToOne(graphics, FrameSize(graphics), **scene.Glass, (*scene.Glass)->rect(),
+                     QPoint(0, 0));
 }
 
-std::optional<QImage> PaintImageOSDFrame(const ImageOSDScene& scene,
-                                         const std::function<void(QPainter&)>& drawText) {
-    const std::optional<ImageOSDBase> base = BaseImage(scene);
-    if (!base)
-        return std::nullopt;
-    // The base drawn over a transparent frame is the base itself: copied, not blended.
-    QImage frame = base->Image->copy(base->Source);
-    if (frame.format() != QImage::Format_ARGB32_Premultiplied)
-        frame.convertTo(QImage::Format_ARGB32_Premultiplied);
-    if (frame.isNull())
-        return std::nullopt; // no memory for it
-    frame.setDotsPerMeterX(base->Image->dotsPerMeterX());
-    frame.setDotsPerMeterY(base->Image->dotsPerMeterY());
-    QPainter graphics(&frame);
+void PaintImageOSDLayers(QPainter& graphics, const ImageOSDScene& scene,
+                         const std::function<void(QPainter&)>& drawText) {
     // Scaled strip frames are filtered, as the imaging library draws them by default.
     graphics.setRenderHint(QPainter::SmoothPixmapTransform);
     const TOSDImagesOptions empty;
@@ -262,6 +251,57 @@ std::optional<QImage> PaintImageOSDFrame(const ImageOSDScene& scene,
         DrawImageGlass(graphics, scene);
         break;
     }
+}
+
+QList<QRect> MovingLayerRects(const ImageOSDScene& scene, QSize frame) {
+    QList<QRect> rects;
+    const TOSDImagesOptions empty;
+    const TOSDImagesOptions& o = scene.Options ? *scene.Options : empty;
+    const QRect all(QPoint(0, 0), frame);
+    const auto add = [&](const QRect& r) {
+        const QRect visible = Intersected(r, all);
+        if (!visible.isEmpty())
+            rects.append(visible);
+    };
+    const FrameList* frames = scene.Animation;
+    if (frames && scene.AnimationIndex >= 0 && scene.AnimationIndex < frames->size())
+        if (const auto part =
+                VisiblePart({(*frames)[scene.AnimationIndex].rect(),
+                             QPoint(Clamp32(o.AnimationPos.X), Clamp32(o.AnimationPos.Y))},
+                            (*frames)[scene.AnimationIndex].size(), frame))
+            add(QRect(part->target, part->source.size()));
+    const quint8 level = scene.OsdType == otBrigth    ? scene.BrightPercent
+                         : scene.OsdType == otBattery ? scene.BatteryLifePercent
+                                                      : scene.VolumePercent;
+    if (const auto draw = VolumeMeterDraw(scene, level, frame))
+        add(draw->Target);
+    if (Exists(scene.DigitalMeter)) {
+        const QSize digit((*scene.DigitalMeter)->width(),
+                          Nearest((*scene.DigitalMeter)->height() / 10.0));
+        for (const DigitDraw& d : DigitDraws(o, scene.VolumePercent))
+            if (const auto part = VisiblePart(
+                    {QRect(QPoint(0, 0), digit), QPoint(Clamp32(d.Pos.X), Clamp32(d.Pos.Y))}, digit,
+                    frame))
+                add(QRect(part->target, part->source.size()));
+    }
+    return rects;
+}
+
+std::optional<QImage> PaintImageOSDFrame(const ImageOSDScene& scene,
+                                         const std::function<void(QPainter&)>& drawText) {
+    const std::optional<ImageOSDBase> base = BaseImage(scene);
+    if (!base)
+        return std::nullopt;
+    // The base drawn over a transparent frame is the base itself: copied, not blended.
+    QImage frame = base->Image->copy(base->Source);
+    if (frame.format() != QImage::Format_ARGB32_Premultiplied)
+        frame.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (frame.isNull())
+        return std::nullopt; // no memory for it
+    frame.setDotsPerMeterX(base->Image->dotsPerMeterX());
+    frame.setDotsPerMeterY(base->Image->dotsPerMeterY());
+    QPainter graphics(&frame);
+    PaintImageOSDLayers(graphics, scene, drawText);
     graphics.end();
     return frame;
 }

@@ -84,6 +84,15 @@ void DrawVolumeMeter(QPainter& graphics, const ImageOSDScene& scene, quint8 leve
 void DrawDigitalMeter(QPainter& graphics, const ImageOSDScene& scene, quint8 level);
 void DrawImageGlass(QPainter& graphics, const ImageOSDScene& scene);
 
+// The kind's layers after the base, in order; `drawText` stands for the text layer.
+void PaintImageOSDLayers(QPainter& graphics, const ImageOSDScene& scene,
+                         const std::function<void(QPainter&)>& drawText);
+
+// Where the layers that follow the level and the animation (animation frame, meter, digits)
+// may draw in a frame of `frame` size, each cut to the frame: outside them a change of level
+// or animation frame changes no pixel.
+QList<QRect> MovingLayerRects(const ImageOSDScene& scene, QSize frame);
+
 // The frame of the scene's kind: a transparent 32-bit premultiplied image of the base's
 // shown size and resolution, the base one to one at (0, 0), then the kind's layers in order;
 // `drawText` stands for the text layer and is called where the kind draws its text. Nothing

@@ -231,8 +231,24 @@ std::optional<QImage> TOSDImagesPro::ImageOSDFrame() {
 
 void TOSDImagesPro::PaintImageOSD() {
     // A kind without its base image paints nothing: the window keeps what it showed.
-    if (std::optional<QImage> frame = ImageOSDFrame())
-        PresentFrame(static_cast<quint8>(FState.Transparent & 0xFF), std::move(*frame));
+    const auto text = [this](QPainter& graphics) { DrawImageText(graphics); };
+    if (std::optional<QImage> frame = FImageComposer.Compose(
+            ImageScene(), static_cast<quint8>(FState.Transparent & 0xFF), text, ImageTextKey()))
+        ShowFrame(std::move(*frame)); // the constant alpha is applied
+}
+
+QString TOSDImagesPro::ImageTextKey() const {
+    return QStringList{FText,
+                       FFontName,
+                       QString::number(FFontSize),
+                       QString::number(FFontBold),
+                       QString::number(FFontItalic),
+                       QString::number(FTextColor),
+                       QString::number(FTextPosition.X),
+                       QString::number(FTextPosition.Y),
+                       QString::number(FContourSize),
+                       QString::number(FContourColor)}
+        .join(QChar(0));
 }
 
 void TOSDImagesPro::DrawImageText(QPainter& graphics) {

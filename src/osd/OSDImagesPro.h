@@ -3,6 +3,7 @@
 #include "AudioMeterComposer.h"
 #include "AudioMeterPainter.h"
 #include "IconsList.h"
+#include "ImageOSDComposer.h"
 #include "ImageOSDPainter.h"
 #include "MeterColouring.h"
 #include "OSDImagesOptions.h"
@@ -279,6 +280,8 @@ private:
     void PaintAudioMeter();
     void PaintImageOSD();
     void DrawImageText(QPainter& graphics);
+    // Everything the image display's text layer draws from, as one text.
+    QString ImageTextKey() const;
     // Shows a frame with the constant alpha applied to it.
     void PresentFrame(quint8 Alpha, QImage Frame);
     void ShowFrame(QImage frame); // alpha already applied
@@ -313,6 +316,7 @@ private:
     std::optional<SceneKey> FShownKey;
     AudioMeterComposer FComposer;
     MeterColouring FMeterColouring;
+    ImageOSDComposer FImageComposer;
 
     Bitmap FBackground;
     Bitmap FMeterLeft;

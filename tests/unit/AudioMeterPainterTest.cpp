@@ -180,7 +180,9 @@ TEST(ApplyConstantAlpha, ScalesEveryChannel) {
         for (quint32 c = 0; c < 256; ++c)
             reinterpret_cast<quint32*>(all.bits())[c] =
                 c << 24 | (255 - c) << 16 | (c ^ 0x5A) << 8 | c;
+        const QImage copy = WithConstantAlpha(all, quint8(alpha));
         ApplyConstantAlpha(all, quint8(alpha));
+        ASSERT_EQ(copy, all) << "alpha " << alpha;
         const auto scaled = [alpha](quint32 x) { return (x * alpha * 2 + 255) / 510; };
         for (quint32 c = 0; c < 256; ++c) {
             const quint32 want =
