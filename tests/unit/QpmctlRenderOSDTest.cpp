@@ -71,3 +71,32 @@ TEST_F(QpmctlRenderOSDTest, MissingImagesAndBadArgumentsAreErrors) {
     for (const QStringList& args : bad)
         EXPECT_EQ(Run(args), 2) << args.join(' ').toStdString();
 }
+
+TEST_F(QpmctlRenderOSDTest, TheShippedSkinDrawsEveryKind) {
+    skin = QStringLiteral(QPM_SOURCE_DIR) + "/data/OSD Skins/Graphite";
+    struct Case {
+        const char* type;
+        QSize size;
+    };
+    const Case cases[] = {{"volume", {220, 110}}, {"balance", {220, 110}}, {"eject", {110, 110}},
+                          {"usbin", {110, 110}},  {"usbout", {110, 110}},  {"bright", {220, 110}},
+                          {"battery", {220, 110}}};
+    for (const Case& c : cases) {
+        for (const char* mute : {"", "--mute"}) {
+            QStringList args{"--type", c.type, "--level", "47", "-o", Path("cwd/s.png")};
+            if (*mute)
+                args << mute;
+            ASSERT_EQ(Run(args), 0) << c.type << mute;
+            EXPECT_EQ(QImage(Path("cwd/s.png")).size(), c.size) << c.type;
+        }
+    }
+    // The meter shows nine of its twenty segments at 47, grey while muted.
+    ASSERT_EQ(Run({"--type", "volume", "--level", "47", "-o", Path("cwd/v.png")}), 0);
+    ASSERT_EQ(Run({"--type", "volume", "--level", "47", "--mute", "-o", Path("cwd/m.png")}), 0);
+    const QColor lit = QImage(Path("cwd/v.png")).pixelColor(20 + 4, 78 + 7);
+    const QColor muted = QImage(Path("cwd/m.png")).pixelColor(20 + 4, 78 + 7);
+    EXPECT_GT(lit.green(), lit.red() + 40) << "green first segment";
+    EXPECT_LT(std::abs(muted.red() - muted.green()), 20) << "grey while muted";
+    const QColor unlit = QImage(Path("cwd/v.png")).pixelColor(20 + 9 * 9 + 4, 78 + 7);
+    EXPECT_LT(unlit.green(), 60) << "the tenth segment is dark";
+}

@@ -1,14 +1,16 @@
 // skingen OUT_DIR [DOC_IMAGES_DIR]
 // skingen --tray OUT_DIR [DOC_IMAGES_DIR]
+// skingen --osd OUT_DIR
 // skingen --ui RESOURCE_DIR
 //
 // Draws every shipped meter skin into OUT_DIR (one folder per skin, with its @2x images) and, when
 // a second folder is given, the pictures of the skin documentation: each skin's frame as the meter
 // shows it. With --tray it draws the shipped tray-icon skins (and their strips of sample icons)
-// instead. With --ui it draws the settings window's and the menu's artwork instead, with the
-// resource file that lists it. The output depends on nothing but this code, so a re-run reproduces
-// the committed files.
+// instead. With --osd it draws the shipped image-display skin. With --ui it draws the settings
+// window's and the menu's artwork instead, with the resource file that lists it. The output depends
+// on nothing but this code, so a re-run reproduces the committed files.
 
+#include "OsdSkin.h"
 #include "SkinFiles.h"
 #include "Skins.h"
 #include "TraySkin.h"
@@ -64,12 +66,21 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (args.size() == 3 && args.at(1) == u"--osd") {
+        QString error;
+        if (!skingen::WriteOsdSkin(skingen::MakeGraphite(), args.at(2), &error)) {
+            err << "skingen: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
     const bool tray = args.size() > 1 && args.at(1) == u"--tray";
     if (tray && (args.size() == 3 || args.size() == 4))
         return WriteTraySkins(args.at(2), args.size() == 4 ? args.at(3) : QString());
     if (args.size() < 2 || args.size() > 3 || ui || tray) {
         err << "usage: skingen OUT_DIR [DOC_IMAGES_DIR]\n"
             << "       skingen --tray OUT_DIR [DOC_IMAGES_DIR]\n"
+            << "       skingen --osd OUT_DIR\n"
             << "       skingen --ui RESOURCE_DIR\n";
         return 2;
     }
