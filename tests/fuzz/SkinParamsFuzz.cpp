@@ -4,11 +4,14 @@
 // draws the meter the parameters describe, with small synthetic images, and places the window
 // as the program does: the fast composer gives exactly the plain composition, nothing is drawn
 // outside the level parts, and the window's rectangle stays within the int range. The tray
-// icons of the parameters show only what their strips hold.
+// icons of the parameters show only what their strips hold. The image display of every kind
+// has its base's size, and its composer gives exactly the whole frame.
 
 #include "AudioMeterComposer.h"
 #include "AudioMeterPainter.h"
 #include "FuzzSupport.h"
+#include "ImageOSDComposer.h"
+#include "ImageOSDPainter.h"
 #include "OSDImagesOptions.h"
 #include "OSDWindow.h"
 #include "Placement.h"
@@ -219,6 +222,53 @@ void DrawTrayIcons(const TOSDImagesOptions& o, quint64 h) {
     }
 }
 
+// The image display the parameters describe, every kind, muted and not, for a few levels
+// and animation frames in a row: each frame has its base's shown size, and the composer
+// gives exactly the whole frame with the constant alpha.
+void DrawImageDisplay(const TOSDImagesOptions& o, quint64 h) {
+    const Images& images = SyntheticImages();
+    const Bitmap& meter = images.levels[(h / 3) % 4];
+    FrameList meters, animation;
+    const int frames = int((h >> 20) % 6);
+    for (int i = 0; i < frames; ++i) {
+        meters.append(meter->copy(0, i, meter->width(), 1));
+        animation.append(meter->copy(i, 0, 1, meter->height()));
+    }
+    ImageOSDScene scene;
+    scene.Options = &o;
+    scene.Background = scene.Eject = scene.USB = scene.Bright = scene.Battery =
+        &images.backgrounds[h % 3];
+    scene.BackgroundMute = &images.glasses[(h / 7) % 3];
+    // The animation's columns stand in for a muted strip of another shape.
+    scene.Meter = {&meter, &images.levels[(h / 12) % 4], &meters, &animation};
+    scene.Animation = &animation;
+    scene.DigitalMeter = &images.levels[(h / 48) % 4];
+    scene.Glass = &images.glasses[(h / 192) % 3];
+    scene.MeterOrientation = ParseOrientation(o.MeterOrientation);
+    scene.DigitalMeterOrientation = ParseOrientation(o.DigitalMeterOrientation);
+    ImageOSDComposer composer;
+    for (const TOSDType type :
+         {otVolume, otBalance, otCDEject, otUSBIn, otUSBOut, otBrigth, otBattery}) {
+        scene.OsdType = type;
+        for (const int level : {0, 1, 50, 99, 100, 255}) {
+            scene.VolumePercent = scene.BrightPercent = scene.BatteryLifePercent = quint8(level);
+            scene.VolumeMute = level == 50;
+            scene.AnimationIndex = level % 7 - 1;
+            const quint8 alpha = quint8(h >> (level % 32));
+            std::optional<QImage> expected = PaintImageOSDFrame(scene, {});
+            const std::optional<ImageOSDBase> base = BaseImage(scene);
+            Require(expected.has_value() == base.has_value());
+            const std::optional<QImage> frame = composer.Compose(scene, alpha, {}, {});
+            Require(frame.has_value() == expected.has_value());
+            if (!expected)
+                continue;
+            Require(expected->size() == base->Source.size());
+            ApplyConstantAlpha(*expected, alpha);
+            Require(*frame == *expected);
+        }
+    }
+}
+
 // The window placed with the frame's size at places taken from the parameters and the
 // input's last bytes (any double: huge, NaN, infinite).
 void PlaceMeter(const TOSDImagesOptions& o, const uint8_t* data, size_t size, quint64 h) {
@@ -315,6 +365,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const quint64 h = Hash(data, size);
     DrawMeter(options, h);
     DrawTrayIcons(options, h);
+    DrawImageDisplay(options, h);
     PlaceMeter(options, data, size, h);
     return 0;
 }
