@@ -121,14 +121,16 @@ std::optional<MeterDraw> VolumeMeterDraw(const ImageOSDScene& scene, quint8 leve
     case ooBitMoveRight:
         return OneToOneDraw(image, image.rect(), qint64(p.X) + n, p.Y, frame);
     case ooBitStripBottom: {
-        const QImage* f = StripFrame(scene, n);
+        // A strip of no frames (Count below 0) is never cut, whatever lists are given.
+        const QImage* f = k + 1 > 0 ? StripFrame(scene, n) : nullptr;
         if (!f)
             return std::nullopt;
         return ScaledDraw(*f, p, iw, Nearest(double(ih) / double(k + 1)), frame);
     }
     case ooBitStripRight: {
         const qint64 frames = scene.Meter.Meters ? scene.Meter.Meters->size() : 0;
-        const QImage* f = StripFrame(scene, Nearest(double(frames - 1) / 100.0 * level));
+        const QImage* f =
+            k + 1 > 0 ? StripFrame(scene, Nearest(double(frames - 1) / 100.0 * level)) : nullptr;
         if (!f)
             return std::nullopt;
         return ScaledDraw(*f, p, Nearest(double(iw) / double(k + 1)), ih, frame);
@@ -159,7 +161,7 @@ QList<DigitDraw> DigitDraws(const TOSDImagesOptions& o, quint8 level) {
     if (!(o.HideZeroHundreds && h == 0))
         digits.append({h, o.DigitalHMeterPos});
     if (!(o.HideZeroTens && t == 0 && level != 100)) {
-        const bool alt = !full && two && o.DigitalTMeterPos1.X != -1;
+        const bool alt = two && o.DigitalTMeterPos1.X != -1;
         digits.append({t, alt ? o.DigitalTMeterPos1 : o.DigitalTMeterPos});
     }
     if (!(o.HideZeroUnits && u == 0 && level != 100)) {

@@ -159,6 +159,8 @@ TEST(VolumeMeterDraw, NothingWithoutAStepOrImage) {
         {"negative count", ooHorizontal, -10, 50, 0},
         {"strip shorter than the step", ooBitStripBottom, 20, 100, 5},
         {"strip with no frames", ooBitStripRight, 20, 50, 0},
+        {"count -1 cuts no strip, whatever frames", ooBitStripBottom, -1, 0, 5},
+        {"count -1 cuts no strip right", ooBitStripRight, -1, 50, 5},
         {"moved past the frame", ooBitMoveRight, 2'000'000'000, 100, 0},
         {"moved up past any coordinate", ooBitMoveUp, std::numeric_limits<qint32>::max(), 100, 0},
     };
