@@ -44,12 +44,15 @@ void DrawBar(QPainter& g, const OSDTextProperties& p, quint8 level) {
     gradient.setSpread(QGradient::RepeatSpread);
     gradient.setColorAt(0.0, Argb(p.BackColor));
     gradient.setColorAt(1.0, Argb(p.BackColorTo));
+    // Whole pixels: anti-aliasing would change nothing but the cost.
+    g.setRenderHint(QPainter::Antialiasing, false);
     for (const QRect& piece : pieces)
         g.fillRect(piece, gradient);
+    g.setRenderHint(QPainter::Antialiasing, true);
 }
 
-// The border lies inside the rectangle (0, 0, W − 1, H − 1), BorderWidth wide (a hairline at
-// 0): the frame's last column and row stay clear, as the bar's right and bottom margins are
+// The border lies inside the rectangle (0, 0, W − 1, H − 1), BorderWidth wide (1 pixel when
+// it is 0): the frame's last column and row stay clear, as the bar's right and bottom margins are
 // one pixel wider than its left and top ones.
 void DrawBorder(QPainter& g, const OSDTextProperties& p) {
     const double w = BoundedProgressLength(p.ProgressWidth) - 1.0;
@@ -61,11 +64,13 @@ void DrawBorder(QPainter& g, const OSDTextProperties& p) {
         g.fillRect(QRectF(0.0, 0.0, w, h), Argb(p.BorderColor));
         return;
     }
-    QPen pen(Argb(p.BorderColor), bw);
-    pen.setJoinStyle(Qt::MiterJoin);
-    g.setPen(pen);
-    g.setBrush(Qt::NoBrush);
-    g.drawRect(QRectF(bw / 2.0, bw / 2.0, w - bw, h - bw));
+    // The band between the rectangle and the one bw inside it: what an inset pen of width
+    // bw with mitred corners covers, filled at once.
+    QPainterPath band;
+    band.setFillRule(Qt::OddEvenFill);
+    band.addRect(QRectF(0.0, 0.0, w, h));
+    band.addRect(QRectF(bw, bw, w - 2.0 * bw, h - 2.0 * bw));
+    g.fillPath(band, Argb(p.BorderColor));
 }
 
 // Where the text's top-left corner goes for a text of `size`.

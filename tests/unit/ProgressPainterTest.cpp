@@ -157,6 +157,9 @@ TEST(ProgressPainter, BorderWithoutBarOnATransparentFrame) {
     EXPECT_TRUE(Runs(frame, 3).size() == 2); // inside the border: no bar
     EXPECT_EQ(frame.pixel(1, 1), QColor(Qt::white).rgba());
 
+    p.BorderWidth = 0; // still a line, one pixel wide
+    EXPECT_EQ(Runs(ProgressFrame(p, 100), 100), (QList<std::pair<int, int>>{{0, 0}, {698, 698}}));
+
     // A border wider than the room inside it fills the rectangle; nothing breaks.
     p.BorderWidth = 255;
     p.ProgressWidth = 100.0;
