@@ -4,6 +4,7 @@
 #include "AudioMeterPainter.h"
 #include "IconsList.h"
 #include "OSDImagesOptions.h"
+#include "OSDText.h"
 #include "OSDTypes.h"
 #include "SkinImages.h"
 #include "SkinImagesAtScale.h"
@@ -186,9 +187,12 @@ public:
     bool Dragging() const;
 
     // Size of the display: the background's for images and the audio meter, the progress
-    // size rounded to the nearest integer (ties to even) for the progress bar.
+    // size bounded as its frame is (ProgressFrameSize) for the progress bar.
     qint32 Height() const;
     qint32 Width() const;
+
+    // What the text and progress drawing reads of the properties.
+    OSDTextProperties TextProperties() const;
 
     double ProgressWidth() const { return FProgressWidth; }
     void SetProgressWidth(double v) { FProgressWidth = v; }
@@ -267,6 +271,7 @@ public:
 private:
     void PaintOSD();
     void PaintAudioMeter();
+    void PaintProgressOSD();
     // Shows a frame with the constant alpha applied to it.
     void PresentFrame(quint8 Alpha, QImage Frame);
     void ShowFrame(QImage frame); // alpha already applied
