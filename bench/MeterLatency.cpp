@@ -370,46 +370,34 @@ int main(int argc, char** argv) {
     double latencyMs = 20.0;
     bool wake = false;
     std::optional<QPoint> at;
-    std::vector<char*> program;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const auto value = [&]() -> const char* {
-            if (i + 1 >= argc)
-                Fail("missing value for " + a);
-            return argv[++i];
-        };
+    CommandLine args(argc, argv);
+    for (std::string a; args.Next(a);) {
         if (a == "--rest")
-            restFile = value();
+            restFile = args.Value();
         else if (a == "--tone")
-            toneFile = value();
+            toneFile = args.Value();
         else if (a == "--level")
-            amplitude = std::strtof(value(), nullptr);
+            amplitude = std::strtof(args.Value(), nullptr);
         else if (a == "--onsets")
-            onsets = std::atoi(value());
+            onsets = std::atoi(args.Value());
         else if (a == "--per-run")
-            perRun = std::atoi(value());
+            perRun = std::atoi(args.Value());
         else if (a == "--latency-ms")
-            latencyMs = std::strtod(value(), nullptr);
+            latencyMs = std::strtod(args.Value(), nullptr);
         else if (a == "--csv")
-            csvFile = value();
+            csvFile = args.Value();
         else if (a == "--sleep")
             wake = true;
-        else if (a == "--at") {
-            int x = 0, y = 0;
-            if (std::sscanf(value(), "%d,%d", &x, &y) != 2)
-                Fail("--at takes X,Y");
-            at = QPoint(x, y);
-        } else if (a == "--") {
-            for (++i; i < argc; ++i)
-                program.push_back(argv[i]);
-        } else
+        else if (a == "--at")
+            at = args.Point();
+        else
             Fail("unknown argument " + a);
     }
+    const std::vector<char*> program = args.Program();
     if (restFile.isEmpty() || toneFile.isEmpty() || program.empty() || onsets < 1 || perRun < 1)
         Fail("usage: bench_meter_latency --rest REST.png --tone TONE.png [--level A] "
              "[--onsets N] [--per-run K] [--latency-ms T] [--sleep] [--csv FILE] [--at X,Y] -- "
              "PROGRAM");
-    program.push_back(nullptr);
 
     // The frames, and the part of them to watch: where the bars' low ends differ between
     // rest and tone (the bars grow from the left).

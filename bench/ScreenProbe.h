@@ -4,6 +4,7 @@
 // the screen's pixels, and starting and stopping the program.
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 #include <spawn.h>
@@ -124,6 +125,55 @@ private:
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
     QSize size_;
+};
+
+// ---- The command line -----------------------------------------------------------------
+
+// A tool's arguments: options, some with a value, then "--" and the program to start with
+// its own arguments.
+class CommandLine {
+public:
+    CommandLine(int argc, char** argv) : argc_(argc), argv_(argv) {}
+
+    // The next option into `option`; false at the end, or at "--", after which Program()
+    // holds the rest.
+    bool Next(std::string& option) {
+        if (++i_ >= argc_)
+            return false;
+        option = argv_[i_];
+        if (option != "--")
+            return true;
+        program_.assign(argv_ + i_ + 1, argv_ + argc_);
+        i_ = argc_;
+        return false;
+    }
+    // The value of the option just read.
+    const char* Value() {
+        if (i_ + 1 >= argc_)
+            Fail(std::string("missing value for ") + argv_[i_]);
+        return argv_[++i_];
+    }
+    // A value of the form X,Y.
+    QPoint Point() {
+        const std::string option = argv_[i_];
+        int x = 0, y = 0;
+        if (std::sscanf(Value(), "%d,%d", &x, &y) != 2)
+            Fail(option + " takes X,Y");
+        return QPoint(x, y);
+    }
+    // The program and its arguments, ended by a null pointer for posix_spawn; empty if none.
+    std::vector<char*> Program() const {
+        std::vector<char*> program = program_;
+        if (!program.empty())
+            program.push_back(nullptr);
+        return program;
+    }
+
+private:
+    int argc_;
+    char** argv_;
+    int i_ = 0;
+    std::vector<char*> program_;
 };
 
 // ---- The program ----------------------------------------------------------------------

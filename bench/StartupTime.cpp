@@ -39,32 +39,20 @@ int main(int argc, char** argv) {
     QString frameFile;
     int runs = 20;
     std::optional<QPoint> at;
-    std::vector<char*> program;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const auto value = [&]() -> const char* {
-            if (i + 1 >= argc)
-                Fail("missing value for " + a);
-            return argv[++i];
-        };
+    CommandLine args(argc, argv);
+    for (std::string a; args.Next(a);) {
         if (a == "--frame")
-            frameFile = QString::fromLocal8Bit(value());
+            frameFile = QString::fromLocal8Bit(args.Value());
         else if (a == "--runs")
-            runs = std::clamp(std::atoi(value()), 1, 1000);
-        else if (a == "--at") {
-            int x = 0, y = 0;
-            if (std::sscanf(value(), "%d,%d", &x, &y) != 2)
-                Fail("--at takes X,Y");
-            at = QPoint(x, y);
-        } else if (a == "--") {
-            program.assign(argv + i + 1, argv + argc);
-            break;
-        } else
+            runs = std::clamp(std::atoi(args.Value()), 1, 1000);
+        else if (a == "--at")
+            at = args.Point();
+        else
             Fail("unknown argument " + a);
     }
+    const std::vector<char*> program = args.Program();
     if (frameFile.isEmpty() || program.empty())
         Fail("usage: bench_startup --frame FRAME.png [--runs N] [--at X,Y] -- PROGRAM [ARGS]");
-    program.push_back(nullptr);
     const QImage frame(frameFile);
     if (frame.isNull())
         Fail("cannot read " + frameFile.toStdString());

@@ -23,6 +23,10 @@ const char kUsage[] =
     "  render-osd SKIN_DIR -o OUT.png --type volume|balance|eject|usbin|usbout|bright|battery\n"
     "             --level N [--mute] [--text T]\n"
     "                                 draw an image-display skin's frame into a PNG\n"
+    "  render-progress -o OUT.png --level N [--text T] [--step W --space S] [--border]\n"
+    "                  [--back] [--width W --height H] [--position X,Y] [--contour N] ...\n"
+    "                                 draw the progress display's frame into a PNG\n"
+    "                                 (render-progress --help lists every option)\n"
     "  icons SKIN_DIR -o DIR          write a tray-icon skin's icons as PNGs: normal-000.png\n"
     "                                 ... normal-100.png, muted-000.png ... muted-100.png\n"
     "  send ID                        send a window command to the running program\n"
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("skins"), RunSkinsCommand},
         {QStringLiteral("render"), RunRenderCommand},
         {QStringLiteral("render-osd"), RunRenderOSDCommand},
+        {QStringLiteral("render-progress"), RunRenderProgressCommand},
         {QStringLiteral("icons"), RunIconsCommand},
         {QStringLiteral("send"), RunSendCommand},
         {QStringLiteral("screenshot"), RunScreenshotCommand},

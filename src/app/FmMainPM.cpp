@@ -119,6 +119,9 @@ void TFmMainPM::FormCreate() {
         LBottomVersion.setText(QStringLiteral("version ") + GetAppVersion());
         LBottomVersion.adjustSize();
         TimerAudioMeter.start();
+        // The first tick at once rather than an interval later: it sets the sound server's
+        // handshake going on the event loop, and the meter shows as soon as there is a reading.
+        QTimer::singleShot(0, this, [this] { UpdateMeter(); });
         startupCompleted_ = true;
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));

@@ -4,6 +4,8 @@
 #include "OSDWindow.h"
 #include "Placement.h"
 #include "ProfileFile.h"
+#include "ProgressGeometry.h"
+#include "ProgressPainter.h"
 #include "Rounding.h"
 #include "TrimWorkingSet.h"
 
@@ -196,6 +198,8 @@ void TOSDImagesPro::PaintOSD() {
         PaintAudioMeter();
     else if (FOsdStyle == osImage)
         PaintImageOSD();
+    else if (FOsdStyle == osProgress)
+        PaintProgressOSD();
 }
 
 ImageOSDScene TOSDImagesPro::ImageScene() {
@@ -326,6 +330,41 @@ void TOSDImagesPro::PaintAudioMeter() {
     FShownKey = key;
 }
 
+void TOSDImagesPro::PaintProgressOSD() {
+    const quint8 level =
+        ProgressLevel(FOsdType, FVolumePercent, FBrightPercent, FBatteryLifePercent);
+    QImage frame = ProgressFrame(TextProperties(), level);
+    if (frame.isNull())
+        return; // no size: the window keeps what it showed
+    PresentFrame(static_cast<quint8>(FState.Transparent & 0xFF), std::move(frame));
+}
+
+OSDTextProperties TOSDImagesPro::TextProperties() const {
+    OSDTextProperties p;
+    p.Style = FOsdStyle;
+    p.ProgressWidth = FProgressWidth;
+    p.ProgressHeight = FProgressHeight;
+    p.BorderWidth = FBorderWidth;
+    p.ShowBack = FShowBack != 0;
+    p.BackColor = FBackColor;
+    p.BackColorTo = FBackColorTo;
+    p.SpaceWidth = FSpaceWidth;
+    p.StepWidth = FStepWidth;
+    p.ShowBorder = FShowBorder != 0;
+    p.BorderColor = FBorderColor;
+    p.ShowFormatedText = FShowFormatedText != 0;
+    p.Text = FText;
+    p.TextPosition = FTextPosition;
+    p.FontName = FFontName;
+    p.FontSize = FFontSize;
+    p.FontBold = FFontBold;
+    p.FontItalic = FFontItalic;
+    p.TextColor = FTextColor;
+    p.ContourSize = FContourSize;
+    p.ContourColor = FContourColor;
+    return p;
+}
+
 void TOSDImagesPro::PresentFrame(quint8 Alpha, QImage Frame) {
     ApplyConstantAlpha(Frame, Alpha);
     ShowFrame(std::move(Frame));
@@ -393,13 +432,13 @@ void TOSDImagesPro::SetCursor(Qt::CursorShape v) {
 
 qint32 TOSDImagesPro::Height() const {
     if (FOsdStyle == osProgress)
-        return Nearest(FProgressHeight);
+        return ProgressFrameSize(FProgressWidth, FProgressHeight).height();
     return FBackground ? FBackground->height() : 0;
 }
 
 qint32 TOSDImagesPro::Width() const {
     if (FOsdStyle == osProgress)
-        return Nearest(FProgressWidth);
+        return ProgressFrameSize(FProgressWidth, FProgressHeight).width();
     return FBackground ? FBackground->width() : 0;
 }
 

@@ -7,6 +7,7 @@
 #include "ImageOSDPainter.h"
 #include "MeterColouring.h"
 #include "OSDImagesOptions.h"
+#include "OSDText.h"
 #include "OSDTypes.h"
 #include "SkinImages.h"
 #include "SkinImagesAtScale.h"
@@ -190,9 +191,12 @@ public:
     bool Dragging() const;
 
     // Size of the display: the background's for images and the audio meter, the progress
-    // size rounded to the nearest integer (ties to even) for the progress bar.
+    // size bounded as its frame is (ProgressFrameSize) for the progress bar.
     qint32 Height() const;
     qint32 Width() const;
+
+    // What the text and progress drawing reads of the properties.
+    OSDTextProperties TextProperties() const;
 
     double ProgressWidth() const { return FProgressWidth; }
     void SetProgressWidth(double v) { FProgressWidth = v; }
@@ -282,6 +286,7 @@ private:
     void DrawImageText(QPainter& graphics);
     // Everything the image display's text layer draws from, as one text.
     QString ImageTextKey() const;
+    void PaintProgressOSD();
     // Shows a frame with the constant alpha applied to it.
     void PresentFrame(quint8 Alpha, QImage Frame);
     void ShowFrame(QImage frame); // alpha already applied

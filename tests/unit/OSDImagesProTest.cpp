@@ -54,6 +54,10 @@ TEST(OSDImagesPro, SizeFollowsTheStyle) {
     osd.SetProgressHeight(201.5);
     EXPECT_EQ(osd.Width(), 700); // ties go to the even neighbour
     EXPECT_EQ(osd.Height(), 202);
+    osd.SetProgressWidth(std::numeric_limits<double>::quiet_NaN());
+    osd.SetProgressHeight(1e9);
+    EXPECT_EQ(osd.Width(), 0); // as the frame is bounded
+    EXPECT_EQ(osd.Height(), 4096);
 
     TPointEx where{12.5, 80.0};
     osd.SetExactLocation(where);

@@ -91,3 +91,68 @@ TEST_F(QpmctlRenderTest, Scale2DrawsTwiceTheSize) {
     for (const char* bad : {"0", "3", "1.5", "x"})
         EXPECT_EQ(Run({skin, "-o", out, "--scale", bad}), 2) << bad;
 }
+
+TEST_F(QpmctlRenderTest, RenderProgressDrawsTheProgressFrame) {
+    const auto run = [this](const QStringList& args, QByteArray* err = nullptr) {
+        const ProcessResult r =
+            RunProgram(QStringLiteral(QPMCTL_PATH), QStringList{"render-progress"} + args);
+        if (err)
+            *err = r.err;
+        return r.status;
+    };
+    const QString out = Path("cwd/progress.png");
+    ASSERT_EQ(run({"-o",
+                   out,
+                   "--level",
+                   "50",
+                   "--back",
+                   "--border",
+                   "--width",
+                   "100",
+                   "--height",
+                   "20",
+                   "--step",
+                   "10",
+                   "--space",
+                   "5",
+                   "--back-color",
+                   "FF00FF00",
+                   "--back-color-to",
+                   "0xFF00FF00",
+                   "--border-color",
+                   "80FFFFFF"}),
+              0);
+    const QImage image(out);
+    ASSERT_EQ(image.size(), QSize(100, 20));
+    EXPECT_EQ(image.pixel(3, 10), qRgba(0, 255, 0, 255));     // first step
+    EXPECT_EQ(qAlpha(image.pixel(14, 10)), 0);                // the gap after it
+    EXPECT_EQ(image.pixel(1, 10), qRgba(255, 255, 255, 128)); // straight alpha border
+    EXPECT_EQ(qAlpha(image.pixel(99, 10)), 0);
+
+    // Text centred by default; without --text nothing but the bar.
+    ASSERT_EQ(run({"-o", out, "--level", "0", "--text", "Hi", "--font-size", "12", "--width", "60",
+                   "--height", "30"}),
+              0);
+    const QImage text(out);
+    int drawn = 0;
+    for (int y = 0; y < text.height(); ++y)
+        for (int x = 0; x < text.width(); ++x)
+            drawn += qAlpha(text.pixel(x, y)) != 0;
+    EXPECT_GT(drawn, 10);
+
+    QByteArray err;
+    EXPECT_EQ(run({"-o", out, "--level", "0", "--width", "0"}, &err), 1);
+    EXPECT_TRUE(err.contains("no size")) << err.toStdString();
+    const QStringList bad[] = {{"-o", out},
+                               {"--level", "5"},
+                               {"-o", out, "--level", "101"},
+                               {"-o", out, "--level", "5", "--step", "256"},
+                               {"-o", out, "--level", "5", "--width", "nan"},
+                               {"-o", out, "--level", "5", "--position", "3"},
+                               {"-o", out, "--level", "5", "--text-color", "red"},
+                               {"-o", out, "--level", "5", "--contour", "-1"},
+                               {"-o", out, "--level", "5", "--bogus"}};
+    for (const QStringList& args : bad)
+        EXPECT_EQ(run(args), 2) << args.join(' ').toStdString();
+    EXPECT_EQ(run({"--help"}), 0);
+}

@@ -166,10 +166,13 @@ bool WriteSkin(const Skin& skin, const QString& outDir, QString* error) {
         *error = QStringLiteral("cannot write %1").arg(previewPath);
         return false;
     }
-    QFile xml(dir.filePath(QStringLiteral("skin.xml")));
-    if (!xml.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        xml.write(SkinXml(skin).toUtf8()) < 0) {
-        *error = QStringLiteral("cannot write %1").arg(xml.fileName());
+    return WriteDocument(dir.filePath(QStringLiteral("skin.xml")), SkinXml(skin), error);
+}
+
+bool WriteDocument(const QString& path, const QString& text, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        *error = QStringLiteral("cannot write %1").arg(path);
         return false;
     }
     return true;

@@ -51,5 +51,7 @@ bool WriteDoubleImages(const Skin& skin, const QString& outDir, QString* error);
 
 // Saves a PNG with the strongest compression; false on failure.
 bool SavePng(const QImage& image, const QString& path);
+// Writes a skin document (UTF-8); false with *error set when it cannot.
+bool WriteDocument(const QString& path, const QString& text, QString* error);
 
 } // namespace skingen

@@ -127,13 +127,7 @@ bool WriteTraySkin(const TraySkin& skin, const QString& outDir, QString* error) 
             return false;
         }
     }
-    QFile xml(dir.filePath(QStringLiteral("skin.xml")));
-    if (!xml.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        xml.write(TrayXml(skin).toUtf8()) < 0) {
-        *error = QStringLiteral("cannot write %1").arg(xml.fileName());
-        return false;
-    }
-    return true;
+    return WriteDocument(dir.filePath(QStringLiteral("skin.xml")), TrayXml(skin), error);
 }
 
 } // namespace skingen
