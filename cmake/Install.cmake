@@ -15,6 +15,7 @@ install(TARGETS quintar-peakmeter qpmctl RUNTIME DESTINATION "${QPM_INSTALL_PROG
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/Meter Skins" DESTINATION "${QPM_INSTALL_PROGRAM_DIR}")
 # Tray-icon skins, for `qpmctl icons` and the suite's volume control; the meter lists none.
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/Tray Skins" DESTINATION "${QPM_INSTALL_PROGRAM_DIR}")
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/OSD Skins" DESTINATION "${QPM_INSTALL_PROGRAM_DIR}")
 install(FILES ${QPM_LANGUAGE_FILES} DESTINATION "${QPM_INSTALL_PROGRAM_DIR}")
 # The mark of an installed folder: the program writes nothing there, not even as root.
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/install-marker")

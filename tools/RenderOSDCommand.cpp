@@ -22,7 +22,7 @@ const char kUsage[] =
     "                         --level N [--mute] [--text T]\n"
     "  N: level 0-100 (volume and balance, brightness, battery; the others ignore it)\n"
     "  --mute: the muted volume or balance display\n"
-    "  T: the display's text (kept, not drawn yet: the image display draws no text layer)\n";
+    "  T: the display's text, drawn where the skin shows text\n";
 
 // The kinds by their names on the command line, with the image each one is drawn on.
 struct Kind {

@@ -1,5 +1,7 @@
 #include "OSDImagesPro.h"
 
+#include "OSDText.h"
+
 #include "FrameScale.h"
 #include "OSDWindow.h"
 #include "Placement.h"
@@ -256,8 +258,10 @@ QString TOSDImagesPro::ImageTextKey() const {
 }
 
 void TOSDImagesPro::DrawImageText(QPainter& graphics) {
-    Q_UNUSED(graphics);
-    // the text layer: DrawOSDText(graphics, TextProperties(), 0)
+    // The image display passes level 0, which the text alone does not use.
+    OSDTextProperties properties = TextProperties();
+    properties.Style = osImage;
+    DrawOSDText(graphics, properties, 0);
 }
 
 const std::optional<AudioMeterImages>& TOSDImagesPro::DoubleImages() {

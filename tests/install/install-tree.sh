@@ -29,6 +29,7 @@ done
 [ -f "$program_dir/.installed" ] || fail "the installed folder is not marked as such"
 diff -r "$source/data/Meter Skins" "$program_dir/Meter Skins" >&2 || fail "installed skins differ"
 diff -r "$source/data/Tray Skins" "$program_dir/Tray Skins" >&2 || fail "installed tray skins differ"
+diff -r "$source/data/OSD Skins" "$program_dir/OSD Skins" >&2 || fail "installed image-display skins differ"
 for lng in "$source"/data/*.lng; do
   cmp -s "$lng" "$program_dir/$(basename "$lng")" || fail "$(basename "$lng") not installed"
 done

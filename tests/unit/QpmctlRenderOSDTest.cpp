@@ -56,6 +56,33 @@ TEST_F(QpmctlRenderOSDTest, WritesEachKindsFrame) {
     }
 }
 
+TEST_F(QpmctlRenderOSDTest, ASkinWithTextDrawsTheTextAtItsPlace) {
+    WriteSolidPng(skin + "back.png", 120, 40, 0xFF000000);
+    WriteBytes(skin + "skin.xml",
+               "<skin><TEXTPOSITION><X>60</X><Y>20</Y></TEXTPOSITION><TEXT><SIZE>24</SIZE>"
+               "<COLOR>$FFFFFFFF</COLOR></TEXT></skin>");
+    const auto lit = [&](const QString& text) {
+        const QString out = Path("cwd/text.png");
+        QStringList args{"--type", "volume", "--level", "0", "-o", out};
+        if (!text.isEmpty())
+            args += {"--text", text};
+        EXPECT_EQ(Run(args), 0);
+        const QImage image(out);
+        QRect bright;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGreen(image.pixel(x, y)) > 128)
+                    bright |= QRect(x, y, 1, 1);
+        return bright;
+    };
+    EXPECT_TRUE(lit({}).isEmpty());
+    // Centred on the text position.
+    const QRect text = lit(QStringLiteral("88"));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_NEAR(text.center().x(), 60, 3);
+    EXPECT_NEAR(text.center().y(), 20, 4);
+}
+
 TEST_F(QpmctlRenderOSDTest, MissingImagesAndBadArgumentsAreErrors) {
     QByteArray err;
     EXPECT_EQ(Run({"--type", "eject", "--level", "0", "-o", Path("cwd/e.png")}, &err), 1);
