@@ -9,47 +9,25 @@
 namespace skingen {
 namespace {
 
-// Author and web site as in every shipped skin.
-const QString Author = QStringLiteral("Quintar Peak Meter project");
-const QString WebSite = QStringLiteral("https://quintar.example/peak-meter");
-
 QString OsdXml(const OsdSkin& skin) {
-    QString xml;
-    QTextStream out(&xml);
-    auto position = [&](const char* block, QPoint p) {
-        out << "  <" << block << ">\n"
-            << "    <X>" << p.x() << "</X>\n"
-            << "    <Y>" << p.y() << "</Y>\n"
-            << "  </" << block << ">\n";
-    };
-    auto value = [&](const char* element, int v) {
-        out << "  <" << element << ">" << v << "</" << element << ">\n";
-    };
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<skin>\n"
-        << "  <info>\n"
-        << "    <author>" << Author.toHtmlEscaped() << "</author>\n"
-        << "    <website>" << WebSite.toHtmlEscaped() << "</website>\n"
-        << "    <skinVersion>1.0</skinVersion>\n"
-        << "  </info>\n"
-        << "  <METERORIENTATION>HORIZONTAL</METERORIENTATION>\n";
-    value("METERMAX", skin.count);
-    position("METERPOSITION", skin.meterPos);
-    value("HIDEMETERONMUTE", 0);
-    out << "  <DIGITALMETERORIENTATION>BITSTRIPBOTTOM</DIGITALMETERORIENTATION>\n";
-    position("DIGITALMETERPOSITIONHUNDREDS", skin.hundredsPos);
-    position("DIGITALMETERPOSITIONTENS", skin.tensPos);
-    position("DIGITALMETERPOSITIONUNITS", skin.unitsPos);
-    position("DIGITALMETERPOSITIONTENS1", skin.tensPos1);
-    position("DIGITALMETERPOSITIONUNITS1", skin.unitsPos1);
-    position("DIGITALMETERPOSITIONUNITS2", skin.unitsPos2);
-    value("DIGITALMETERHIDEZEROHUNDREDS", 1);
-    value("DIGITALMETERHIDEZEROTENS", 1);
-    value("DIGITALMETERHIDEZEROUNITS", 0);
-    value("FADESTEPS", skin.fadeSteps);
-    value("SHOWSTEPS", skin.showSteps);
-    out << "</skin>\n";
-    return xml;
+    SkinDocument document;
+    document.Value("METERORIENTATION", QStringLiteral("HORIZONTAL"));
+    document.Value("METERMAX", skin.count);
+    document.Position("METERPOSITION", skin.meterPos);
+    document.Value("HIDEMETERONMUTE", 0);
+    document.Value("DIGITALMETERORIENTATION", QStringLiteral("BITSTRIPBOTTOM"));
+    document.Position("DIGITALMETERPOSITIONHUNDREDS", skin.hundredsPos);
+    document.Position("DIGITALMETERPOSITIONTENS", skin.tensPos);
+    document.Position("DIGITALMETERPOSITIONUNITS", skin.unitsPos);
+    document.Position("DIGITALMETERPOSITIONTENS1", skin.tensPos1);
+    document.Position("DIGITALMETERPOSITIONUNITS1", skin.unitsPos1);
+    document.Position("DIGITALMETERPOSITIONUNITS2", skin.unitsPos2);
+    document.Value("DIGITALMETERHIDEZEROHUNDREDS", 1);
+    document.Value("DIGITALMETERHIDEZEROTENS", 1);
+    document.Value("DIGITALMETERHIDEZEROUNITS", 0);
+    document.Value("FADESTEPS", skin.fadeSteps);
+    document.Value("SHOWSTEPS", skin.showSteps);
+    return document.Text();
 }
 
 } // namespace
@@ -60,32 +38,20 @@ bool WriteOsdSkin(const OsdSkin& skin, const QString& outDir, QString* error) {
         *error = "cannot create " + dir;
         return false;
     }
-    const std::pair<const char*, const QImage*> files[] = {
-        {"back.png", &skin.back},
-        {"mute.png", &skin.backMute},
-        {"meter.png", &skin.meter},
-        {"meter_mute.png", &skin.meterMute},
-        {"digital_meter.png", &skin.digits},
-        {"eject.png", &skin.eject},
-        {"usb.png", &skin.usb},
-        {"bright.png", &skin.bright},
-        {"battery.png", &skin.battery},
-        {"glass.png", &skin.glass},
-    };
-    for (const auto& [name, image] : files) {
-        const QString path = QDir(dir).filePath(QString::fromLatin1(name));
-        if (!SavePng(*image, path)) {
-            *error = "cannot write " + path;
-            return false;
-        }
-    }
-    QFile xml(QDir(dir).filePath(QStringLiteral("skin.xml")));
-    if (!xml.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        xml.write(OsdXml(skin).toUtf8()) < 0) {
-        *error = "cannot write " + xml.fileName();
-        return false;
-    }
-    return true;
+    const QDir folder(dir);
+    return SaveImages(folder,
+                      {{QStringLiteral("back.png"), &skin.back},
+                       {QStringLiteral("mute.png"), &skin.backMute},
+                       {QStringLiteral("meter.png"), &skin.meter},
+                       {QStringLiteral("meter_mute.png"), &skin.meterMute},
+                       {QStringLiteral("digital_meter.png"), &skin.digits},
+                       {QStringLiteral("eject.png"), &skin.eject},
+                       {QStringLiteral("usb.png"), &skin.usb},
+                       {QStringLiteral("bright.png"), &skin.bright},
+                       {QStringLiteral("battery.png"), &skin.battery},
+                       {QStringLiteral("glass.png"), &skin.glass}},
+                      error) &&
+           WriteDocument(folder.filePath(QStringLiteral("skin.xml")), OsdXml(skin), error);
 }
 
 } // namespace skingen

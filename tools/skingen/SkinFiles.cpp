@@ -54,29 +54,14 @@ QString XmlEscaped(const QString& text) {
 }
 
 QString SkinXml(const Skin& skin) {
-    QString xml;
-    QTextStream out(&xml);
-    auto position = [&](const char* block, QPoint p) {
-        out << "  <" << block << ">\n"
-            << "    <X>" << p.x() << "</X>\n"
-            << "    <Y>" << p.y() << "</Y>\n"
-            << "  </" << block << ">\n";
-    };
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<skin>\n"
-        << "  <info>\n"
-        << "    <author>" << XmlEscaped(Author) << "</author>\n"
-        << "    <website>" << XmlEscaped(WebSite) << "</website>\n"
-        << "    <skinVersion>1.0</skinVersion>\n"
-        << "  </info>\n"
-        << "  <METERORIENTATION>" << skin.orientation << "</METERORIENTATION>\n"
-        << "  <METERMAX>" << skin.count << "</METERMAX>\n"
-        << "  <METERSTYLE>" << (skin.mono ? "MONO" : "STEREO") << "</METERSTYLE>\n";
-    position("METERLEFTPOSITION", skin.leftPos);
+    SkinDocument document;
+    document.Value("METERORIENTATION", skin.orientation);
+    document.Value("METERMAX", skin.count);
+    document.Value("METERSTYLE", QString::fromLatin1(skin.mono ? "MONO" : "STEREO"));
+    document.Position("METERLEFTPOSITION", skin.leftPos);
     if (!skin.mono)
-        position("METERRIGHTPOSITION", skin.rightPos);
-    out << "</skin>\n";
-    return xml;
+        document.Position("METERRIGHTPOSITION", skin.rightPos);
+    return document.Text();
 }
 
 } // namespace
@@ -174,6 +159,44 @@ bool WriteDocument(const QString& path, const QString& text, QString* error) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
         *error = QStringLiteral("cannot write %1").arg(path);
         return false;
+    }
+    return true;
+}
+
+SkinDocument::SkinDocument() {
+    xml_ = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skin>\n  <info>\n") +
+           QStringLiteral("    <author>%1</author>\n").arg(XmlEscaped(Author)) +
+           QStringLiteral("    <website>%1</website>\n").arg(XmlEscaped(WebSite)) +
+           QStringLiteral("    <skinVersion>1.0</skinVersion>\n  </info>\n");
+}
+
+void SkinDocument::Value(const char* element, const QString& value) {
+    xml_ += QStringLiteral("  <%1>%2</%1>\n").arg(QLatin1String(element), XmlEscaped(value));
+}
+
+void SkinDocument::Value(const char* element, int value) {
+    Value(element, QString::number(value));
+}
+
+void SkinDocument::Position(const char* block, QPoint p) {
+    xml_ += QStringLiteral("  <%1>\n    <X>%2</X>\n    <Y>%3</Y>\n  </%1>\n")
+                .arg(QLatin1String(block))
+                .arg(p.x())
+                .arg(p.y());
+}
+
+QString SkinDocument::Text() const {
+    return xml_ + QStringLiteral("</skin>\n");
+}
+
+bool SaveImages(const QDir& dir, std::initializer_list<std::pair<QString, const QImage*>> images,
+                QString* error) {
+    for (const auto& [name, image] : images) {
+        const QString path = dir.filePath(name);
+        if (!SavePng(*image, path)) {
+            *error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
     }
     return true;
 }

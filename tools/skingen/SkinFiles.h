@@ -4,9 +4,12 @@
 // folder, its list preview, and a frame composed exactly as the meter cuts and layers the
 // images, for previews and for the documentation.
 
+#include <QDir>
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 namespace skingen {
 
@@ -53,5 +56,22 @@ bool WriteDoubleImages(const Skin& skin, const QString& outDir, QString* error);
 bool SavePng(const QImage& image, const QString& path);
 // Writes a skin document (UTF-8); false with *error set when it cannot.
 bool WriteDocument(const QString& path, const QString& text, QString* error);
+
+// A skin document as the shipped skins have it: the declaration and the shipped author and
+// web site first, then the elements in the order they are added.
+class SkinDocument {
+public:
+    SkinDocument();
+    void Value(const char* element, const QString& value);
+    void Value(const char* element, int value);
+    void Position(const char* block, QPoint p);
+    QString Text() const; // with the closing tag
+private:
+    QString xml_;
+};
+
+// Saves each image as a PNG named so in `dir`; false with *error set at the first that fails.
+bool SaveImages(const QDir& dir, std::initializer_list<std::pair<QString, const QImage*>> images,
+                QString* error);
 
 } // namespace skingen

@@ -12,44 +12,22 @@ namespace skingen {
 
 namespace {
 
-// Author and web site as in every shipped skin.
-const QString Author = QStringLiteral("Quintar Peak Meter project");
-const QString WebSite = QStringLiteral("https://quintar.example/peak-meter");
-
 QString TrayXml(const TraySkin& skin) {
-    QString xml;
-    QTextStream out(&xml);
-    auto position = [&](const char* block, QPoint p) {
-        out << "  <" << block << ">\n"
-            << "    <X>" << p.x() << "</X>\n"
-            << "    <Y>" << p.y() << "</Y>\n"
-            << "  </" << block << ">\n";
-    };
-    auto flag = [&](const char* element, bool on) {
-        out << "  <" << element << ">" << (on ? 1 : 0) << "</" << element << ">\n";
-    };
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<skin>\n"
-        << "  <info>\n"
-        << "    <author>" << Author.toHtmlEscaped() << "</author>\n"
-        << "    <website>" << WebSite.toHtmlEscaped() << "</website>\n"
-        << "    <skinVersion>1.0</skinVersion>\n"
-        << "  </info>\n"
-        << "  <METERORIENTATION>BITSTRIPBOTTOM</METERORIENTATION>\n"
-        << "  <METERMAX>" << skin.count << "</METERMAX>\n";
-    position("METERPOSITION", skin.meterPos);
-    out << "  <DIGITALMETERORIENTATION>BITSTRIPBOTTOM</DIGITALMETERORIENTATION>\n";
-    position("DIGITALMETERPOSITIONHUNDREDS", skin.hundredsPos);
-    position("DIGITALMETERPOSITIONTENS", skin.tensPos);
-    position("DIGITALMETERPOSITIONUNITS", skin.unitsPos);
-    position("DIGITALMETERPOSITIONTENS1", skin.tensPos1);
-    position("DIGITALMETERPOSITIONUNITS1", skin.unitsPos1);
-    position("DIGITALMETERPOSITIONUNITS2", skin.unitsPos2);
-    flag("DIGITALMETERHIDEZEROHUNDREDS", skin.hideZeroHundreds);
-    flag("DIGITALMETERHIDEZEROTENS", skin.hideZeroTens);
-    flag("DIGITALMETERHIDEZEROUNITS", skin.hideZeroUnits);
-    out << "</skin>\n";
-    return xml;
+    SkinDocument document;
+    document.Value("METERORIENTATION", QStringLiteral("BITSTRIPBOTTOM"));
+    document.Value("METERMAX", skin.count);
+    document.Position("METERPOSITION", skin.meterPos);
+    document.Value("DIGITALMETERORIENTATION", QStringLiteral("BITSTRIPBOTTOM"));
+    document.Position("DIGITALMETERPOSITIONHUNDREDS", skin.hundredsPos);
+    document.Position("DIGITALMETERPOSITIONTENS", skin.tensPos);
+    document.Position("DIGITALMETERPOSITIONUNITS", skin.unitsPos);
+    document.Position("DIGITALMETERPOSITIONTENS1", skin.tensPos1);
+    document.Position("DIGITALMETERPOSITIONUNITS1", skin.unitsPos1);
+    document.Position("DIGITALMETERPOSITIONUNITS2", skin.unitsPos2);
+    document.Value("DIGITALMETERHIDEZEROHUNDREDS", skin.hideZeroHundreds ? 1 : 0);
+    document.Value("DIGITALMETERHIDEZEROTENS", skin.hideZeroTens ? 1 : 0);
+    document.Value("DIGITALMETERHIDEZEROUNITS", skin.hideZeroUnits ? 1 : 0);
+    return document.Text();
 }
 
 void DrawCell(QPainter& painter, const QImage& digits, int digit, QPoint at) {
@@ -110,24 +88,17 @@ bool WriteTraySkin(const TraySkin& skin, const QString& outDir, QString* error) 
         return false;
     }
     const QDir dir(folder);
-    const std::pair<const char*, const QImage*> images[] = {
-        {"back.png", &skin.back},
-        {"back_mute.png", &skin.backMute},
-        {"meter.png", &skin.meter},
-        {"meter_mute.png", &skin.meterMute},
-        {"digits.png", &skin.digits},
-        {"digits_mute.png", &skin.digitsMute},
-        {"digits_100.png", &skin.digits100},
-        {"digits_mute_100.png", &skin.digitsMute100},
-    };
-    for (const auto& [file, image] : images) {
-        const QString path = dir.filePath(QString::fromLatin1(file));
-        if (!SavePng(*image, path)) {
-            *error = QStringLiteral("cannot write %1").arg(path);
-            return false;
-        }
-    }
-    return WriteDocument(dir.filePath(QStringLiteral("skin.xml")), TrayXml(skin), error);
+    return SaveImages(dir,
+                      {{QStringLiteral("back.png"), &skin.back},
+                       {QStringLiteral("back_mute.png"), &skin.backMute},
+                       {QStringLiteral("meter.png"), &skin.meter},
+                       {QStringLiteral("meter_mute.png"), &skin.meterMute},
+                       {QStringLiteral("digits.png"), &skin.digits},
+                       {QStringLiteral("digits_mute.png"), &skin.digitsMute},
+                       {QStringLiteral("digits_100.png"), &skin.digits100},
+                       {QStringLiteral("digits_mute_100.png"), &skin.digitsMute100}},
+                      error) &&
+           WriteDocument(dir.filePath(QStringLiteral("skin.xml")), TrayXml(skin), error);
 }
 
 } // namespace skingen
