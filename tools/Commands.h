@@ -8,6 +8,7 @@ int RunParamsCommand(const QStringList& args);
 int RunSkinsCommand(const QStringList& args);
 int RunRenderCommand(const QStringList& args);
 int RunRenderOSDCommand(const QStringList& args);
+int RunShowOSDCommand(const QStringList& args);
 int RunRenderProgressCommand(const QStringList& args);
 int RunIconsCommand(const QStringList& args);
 int RunSendCommand(const QStringList& args);

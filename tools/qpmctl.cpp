@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "X11Window.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextStream>
 #include <cstring>
 #include <functional>
@@ -23,6 +23,8 @@ const char kUsage[] =
     "  render-osd SKIN_DIR -o OUT.png --type volume|balance|eject|usbin|usbout|bright|battery\n"
     "             --level N [--mute] [--text T]\n"
     "                                 draw an image-display skin's frame into a PNG\n"
+    "  show-osd SKIN_DIR --type KIND --level N [--mute] [--text T] [--timeout MS]\n"
+    "                                 show that display on screen, live, until it fades\n"
     "  render-progress -o OUT.png --level N [--text T] [--step W --space S] [--border]\n"
     "                  [--back] [--width W --height H] [--position X,Y] [--contour N] ...\n"
     "                                 draw the progress display's frame into a PNG\n"
@@ -45,8 +47,9 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(Messages);
-    // Images are drawn without a display; only the screenshot needs one.
-    const bool needsDisplay = argc > 1 && std::strcmp(argv[1], "screenshot") == 0;
+    // Images are drawn without a display; the screenshot and the live display need one.
+    const bool needsDisplay = argc > 1 && (std::strcmp(argv[1], "screenshot") == 0 ||
+                                           std::strcmp(argv[1], "show-osd") == 0);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         if (!needsDisplay) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv); // show-osd shows a window of its own
     QStringList args = app.arguments().mid(1);
     const std::map<QString, std::function<int(const QStringList&)>> verbs = {
         {QStringLiteral("settings"), RunSettingsCommand},
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("skins"), RunSkinsCommand},
         {QStringLiteral("render"), RunRenderCommand},
         {QStringLiteral("render-osd"), RunRenderOSDCommand},
+        {QStringLiteral("show-osd"), RunShowOSDCommand},
         {QStringLiteral("render-progress"), RunRenderProgressCommand},
         {QStringLiteral("icons"), RunIconsCommand},
         {QStringLiteral("send"), RunSendCommand},

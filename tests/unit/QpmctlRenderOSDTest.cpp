@@ -2,6 +2,7 @@
 #include "TestEnv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 using namespace quintar::test;
 
@@ -97,6 +98,21 @@ TEST_F(QpmctlRenderOSDTest, MissingImagesAndBadArgumentsAreErrors) {
     };
     for (const QStringList& args : bad)
         EXPECT_EQ(Run(args), 2) << args.join(' ').toStdString();
+}
+
+TEST_F(QpmctlRenderOSDTest, ShowOSDShowsTheDisplayUntilItHasFaded) {
+    const auto show = [&](const QStringList& args) {
+        return RunProgram(QStringLiteral(QPMCTL_PATH), QStringList{"show-osd", skin} + args).status;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(show({"--type", "volume", "--level", "40", "--timeout", "300"}), 0);
+    // Held for its time, then faded and ended.
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(show({"--type", "eject", "--level", "0"}), 1); // the skin has no eject.png
+    EXPECT_EQ(show({"--type", "volume", "--level", "40", "--timeout", "-1"}), 2);
+    EXPECT_EQ(show({"--type", "volume", "--level", "40", "-o", "x.png"}), 2);
 }
 
 TEST_F(QpmctlRenderOSDTest, TheShippedSkinDrawsEveryKind) {
