@@ -85,14 +85,18 @@ void Frame(benchmark::State& state, QSize size) {
 void Composed(benchmark::State& state, QSize size, bool fading) {
     ImageOSDScene scene = Volume(size).scene;
     ImageOSDComposer composer;
+    QImage window(size, QImage::Format_ARGB32_Premultiplied);
     int level = 0;
     for (auto _ : state) {
         scene.VolumePercent = static_cast<quint8>(level);
         scene.AnimationIndex = level % 8;
         level = (level + 7) % 101;
         const quint8 alpha = fading ? static_cast<quint8>(100 + level) : 255;
-        std::optional<QImage> frame = composer.Compose(scene, alpha, {}, {});
-        benchmark::DoNotOptimize(frame->constBits());
+        const std::optional<QList<QRect>> changed = composer.Compose(scene, alpha, {}, {});
+        // The window copies what changed into its own frame.
+        for (const QRect& r : *changed)
+            CopyPixels(composer.Frame(), QPoint(), window, r);
+        benchmark::DoNotOptimize(window.constBits());
     }
     state.SetBytesProcessed(state.iterations() * size.width() * size.height() * 4);
 }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 #include <algorithm>
 #include <cmath>
@@ -173,10 +174,38 @@ std::optional<QImage> ComposeAudioMeterFrame(const AudioMeterScene& s) {
 
 namespace {
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QPM_SCALE_AVX2 1
+// Eight pixels at a time where the processor has AVX2 (a fading frame is one such pass over
+// every pixel). Unpacking and packing both work within 128-bit halves, so the order holds.
+__attribute__((target("avx2"))) inline __m256i ScaleBytes(__m256i v, __m256i a) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(v, a), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) int ScaleLineAvx2(const quint32* from, quint32* to, int width,
+                                                  quint8 alpha) {
+    const __m256i a = _mm256_set1_epi16(alpha), zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x),
+                            _mm256_packus_epi16(ScaleBytes(_mm256_unpacklo_epi8(p, zero), a),
+                                                ScaleBytes(_mm256_unpackhi_epi8(p, zero), a)));
+    }
+    return x;
+}
+#endif
+
 // One line of premultiplied pixels, each byte times alpha / 255, rounded (the exact form of
 // x * a / 255): t = x * a + 128, then (t + t / 256) / 256, which stays below 2^16.
 void ScaleLine(const quint32* from, quint32* to, int width, quint8 alpha) {
     int x = 0;
+#ifdef QPM_SCALE_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        x = ScaleLineAvx2(from, to, width, alpha);
+#endif
 #ifdef __SSE2__
     // Four pixels at a time, each byte in a 16-bit lane.
     const __m128i a = _mm_set1_epi16(alpha), half = _mm_set1_epi16(128);
@@ -185,7 +214,7 @@ void ScaleLine(const quint32* from, quint32* to, int width, quint8 alpha) {
         const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, a), half);
         return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
     };
-    for (; x + 4 <= width; x += 4) {
+    for (x = x / 4 * 4; x + 4 <= width; x += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
         _mm_storeu_si128(
             reinterpret_cast<__m128i*>(to + x),
@@ -218,17 +247,25 @@ void ApplyConstantAlpha(QImage& frame, quint8 alpha) {
 QImage WithConstantAlpha(const QImage& frame, quint8 alpha) {
     if (alpha == 255 || frame.isNull())
         return frame.copy();
-    Q_ASSERT(frame.format() == QImage::Format_ARGB32_Premultiplied);
     QImage result(frame.size(), frame.format());
     if (result.isNull())
         return result;
     result.setDotsPerMeterX(frame.dotsPerMeterX());
     result.setDotsPerMeterY(frame.dotsPerMeterY());
     result.setDevicePixelRatio(frame.devicePixelRatio());
-    for (int y = 0; y < frame.height(); ++y)
-        ScaleLine(reinterpret_cast<const quint32*>(frame.constScanLine(y)),
-                  reinterpret_cast<quint32*>(result.scanLine(y)), frame.width(), alpha);
+    ScaleConstantAlpha(frame, result, frame.rect(), alpha);
     return result;
+}
+
+void ScaleConstantAlpha(const QImage& frame, QImage& to, const QRect& area, quint8 alpha) {
+    Q_ASSERT(frame.format() == QImage::Format_ARGB32_Premultiplied);
+    Q_ASSERT(to.size() == frame.size() && to.format() == frame.format());
+    const QRect rect = Intersected(area, frame.rect());
+    if (rect.isEmpty() || to.size() != frame.size())
+        return;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        ScaleLine(reinterpret_cast<const quint32*>(frame.constScanLine(y)) + rect.left(),
+                  reinterpret_cast<quint32*>(to.scanLine(y)) + rect.left(), rect.width(), alpha);
 }
 
 void CopyPixels(const QImage& from, QPoint origin, QImage& to, const QRect& rect) {

@@ -85,6 +85,9 @@ std::optional<QImage> ComposeAudioMeterFrame(const AudioMeterScene& scene);
 void ApplyConstantAlpha(QImage& frame, quint8 alpha);
 // The same into a new frame, leaving `frame` as it is: one pass instead of a copy and a pass.
 QImage WithConstantAlpha(const QImage& frame, quint8 alpha);
+// The same for the pixels of `area` alone, from `frame` into the same place of `to`, an image
+// of the frame's size and format.
+void ScaleConstantAlpha(const QImage& frame, QImage& to, const QRect& area, quint8 alpha);
 
 // Copies the pixels of `rect` (frame pixels) from `from`, whose top-left lies at `origin` in
 // the frame, into the same place of `to`; both 32 bits a pixel. Only what lies within both

@@ -158,6 +158,7 @@ QList<DigitDraw> DigitDraws(const TOSDImagesOptions& o, quint8 level) {
     const int h = level / 100, t = level / 10 % 10, u = level % 10;
     const bool full = level >= 100, two = level >= 10 && level <= 99;
     QList<DigitDraw> digits;
+    digits.reserve(3);
     if (!(o.HideZeroHundreds && h == 0))
         digits.append({h, o.DigitalHMeterPos});
     if (!(o.HideZeroTens && t == 0 && level != 100)) {

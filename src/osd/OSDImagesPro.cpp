@@ -238,30 +238,29 @@ std::optional<QImage> TOSDImagesPro::ImageOSDFrame() {
 void TOSDImagesPro::PaintImageOSD() {
     // A kind without its base image paints nothing: the window keeps what it showed.
     const auto text = [this](QPainter& graphics) { DrawImageText(graphics); };
-    if (std::optional<QImage> frame = FImageComposer.Compose(
-            ImageScene(), static_cast<quint8>(FState.Transparent & 0xFF), text, ImageTextKey()))
-        ShowFrame(std::move(*frame)); // the constant alpha is applied
+    const std::optional<QList<QRect>> changed = FImageComposer.Compose(
+        ImageScene(), static_cast<quint8>(FState.Transparent & 0xFF), text, ImageTextProperties());
+    if (!changed || !FWindow)
+        return;
+    // The constant alpha is applied. Only what changed goes to the window while it shows
+    // the composer's frames.
+    if (FImageShown) {
+        FWindow->UpdateFrame(FImageComposer.Frame(), *changed);
+    } else {
+        ShowFrame(FImageComposer.Frame().copy());
+        FImageShown = true;
+    }
 }
 
-QString TOSDImagesPro::ImageTextKey() const {
-    return QStringList{FText,
-                       FFontName,
-                       QString::number(FFontSize),
-                       QString::number(FFontBold),
-                       QString::number(FFontItalic),
-                       QString::number(FTextColor),
-                       QString::number(FTextPosition.X),
-                       QString::number(FTextPosition.Y),
-                       QString::number(FContourSize),
-                       QString::number(FContourColor)}
-        .join(QChar(0));
-}
-
-void TOSDImagesPro::DrawImageText(QPainter& graphics) {
+OSDTextProperties TOSDImagesPro::ImageTextProperties() const {
     // The image display passes level 0, which the text alone does not use.
     OSDTextProperties properties = TextProperties();
     properties.Style = osImage;
-    DrawOSDText(graphics, properties, 0);
+    return properties;
+}
+
+void TOSDImagesPro::DrawImageText(QPainter& graphics) {
+    DrawOSDText(graphics, ImageTextProperties(), 0);
 }
 
 const std::optional<AudioMeterImages>& TOSDImagesPro::DoubleImages() {
@@ -332,6 +331,7 @@ void TOSDImagesPro::PaintAudioMeter() {
             FWindow->SetFrame(FComposer.Frame().copy());
     }
     FShownKey = key;
+    FImageShown = false;
 }
 
 void TOSDImagesPro::PaintProgressOSD() {
@@ -376,18 +376,20 @@ void TOSDImagesPro::PresentFrame(quint8 Alpha, QImage Frame) {
 
 void TOSDImagesPro::ShowFrame(QImage frame) {
     FShownKey.reset();
+    FImageShown = false;
     if (FWindow)
         FWindow->SetFrame(std::move(frame));
 }
 
 void TOSDImagesPro::ClearWindow() {
+    // The text goes with every hide, also for the progress display, which has no images.
+    FText.clear();
     if (!FBackground)
         return;
     QImage frame(FBackground->size(), QImage::Format_ARGB32_Premultiplied);
     frame.setDotsPerMeterX(FBackground->dotsPerMeterX());
     frame.setDotsPerMeterY(FBackground->dotsPerMeterY());
     frame.fill(Qt::transparent);
-    FText.clear();
     PresentFrame(255, std::move(frame));
 }
 

@@ -285,7 +285,7 @@ private:
     void PaintImageOSD();
     void DrawImageText(QPainter& graphics);
     // Everything the image display's text layer draws from, as one text.
-    QString ImageTextKey() const;
+    OSDTextProperties ImageTextProperties() const;
     void PaintProgressOSD();
     // Shows a frame with the constant alpha applied to it.
     void PresentFrame(quint8 Alpha, QImage Frame);
@@ -322,6 +322,7 @@ private:
     AudioMeterComposer FComposer;
     MeterColouring FMeterColouring;
     ImageOSDComposer FImageComposer;
+    bool FImageShown = false; // the window shows FImageComposer's frame
 
     Bitmap FBackground;
     Bitmap FMeterLeft;

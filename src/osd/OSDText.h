@@ -29,6 +29,7 @@ struct OSDTextProperties {
     quint32 TextColor = 0;
     qint32 ContourSize = 3;
     quint32 ContourColor = 0;
+    friend bool operator==(const OSDTextProperties&, const OSDTextProperties&) = default;
 };
 
 // Draws onto `graphics`, whose device is the frame. For osProgress: the bar for `level`

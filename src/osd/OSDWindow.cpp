@@ -120,22 +120,26 @@ void OSDWindow::SetFrame(QImage frame) {
         Present(changed);
 }
 
-void OSDWindow::UpdateFrame(const QImage& frame, const QRect& changed) {
+void OSDWindow::UpdateFrame(const QImage& frame, const QList<QRect>& changed) {
     if (frame_.size() != frame.size() || frame_.format() != frame.format() || frame.depth() != 32 ||
         frame_.devicePixelRatio() != frame.devicePixelRatio()) {
         SetFrame(frame.copy());
         return;
     }
-    const QRect area = Intersected(changed, frame.rect());
     // Only the pixels that changed are compared: the transparent ones rarely change (a new
     // skin, a new size), the frames 25 times a second.
-    const bool reshape = CoverageChanged(frame_, frame, area);
-    CopyPixels(frame, QPoint(), frame_, area);
+    bool reshape = false;
+    for (const QRect& r : changed) {
+        const QRect area = Intersected(r, frame.rect());
+        reshape = reshape || CoverageChanged(frame_, frame, area);
+        CopyPixels(frame, QPoint(), frame_, area);
+    }
     if (reshape) {
         shape_ = AlphaRegion(frame_);
         ApplyShape();
     }
-    Present(area);
+    for (const QRect& r : changed)
+        Present(Intersected(r, frame.rect()));
 }
 
 void OSDWindow::Present(const QRect& area) {

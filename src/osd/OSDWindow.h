@@ -4,6 +4,7 @@
 #include "X11FramePainter.h"
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
@@ -47,7 +48,11 @@ public:
     void SetFrame(QImage frame);
     // Shows `frame` where it differs from the frame shown, which lies within `changed` (in
     // the frame's pixels); the window keeps a copy of its own.
-    void UpdateFrame(const QImage& frame, const QRect& changed);
+    void UpdateFrame(const QImage& frame, const QRect& changed) {
+        UpdateFrame(frame, QList<QRect>{changed});
+    }
+    // The same where the differences lie within any of the rectangles of `changed`.
+    void UpdateFrame(const QImage& frame, const QList<QRect>& changed);
     const QImage& Frame() const { return frame_; }
 
     // Puts the window's top-left corner there, with the size of the frames to come (when not

@@ -258,13 +258,13 @@ void DrawImageDisplay(const TOSDImagesOptions& o, quint64 h) {
             std::optional<QImage> expected = PaintImageOSDFrame(scene, {});
             const std::optional<ImageOSDBase> base = BaseImage(scene);
             Require(expected.has_value() == base.has_value());
-            const std::optional<QImage> frame = composer.Compose(scene, alpha, {}, {});
-            Require(frame.has_value() == expected.has_value());
+            const std::optional<QList<QRect>> changed = composer.Compose(scene, alpha, {}, {});
+            Require(changed.has_value() == expected.has_value());
             if (!expected)
                 continue;
             Require(expected->size() == base->Source.size());
             ApplyConstantAlpha(*expected, alpha);
-            Require(*frame == *expected);
+            Require(composer.Frame() == *expected);
         }
     }
 }

@@ -193,6 +193,25 @@ TEST(ApplyConstantAlpha, ScalesEveryChannel) {
     }
 }
 
+TEST(ApplyConstantAlpha, ScalesOnlyTheAreaWhateverItsWidth) {
+    // Widths around the 8- and 4-pixel steps, at an odd left edge.
+    QImage frame(40, 2, QImage::Format_ARGB32_Premultiplied);
+    for (int i = 0; i < 80; ++i)
+        reinterpret_cast<quint32*>(frame.bits())[i] = 0xFF000000u | quint32(i * 0x030507);
+    for (const int width : {1, 3, 4, 7, 8, 9, 15, 16, 17, 36}) {
+        QImage to(frame.size(), frame.format());
+        to.fill(0x11223344u);
+        const QRect area(3, 1, width, 1);
+        ScaleConstantAlpha(frame, to, area, 77);
+        QImage want = WithConstantAlpha(frame, 77);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (!area.contains(x, y))
+                    want.setPixel(x, y, 0x11223344u);
+        EXPECT_EQ(to, want) << "width " << width;
+    }
+}
+
 TEST(AudioMeterComposer, GivesExactlyTheFullComposition) {
     // Translucent, textured layers so that any blending difference shows.
     const auto textured = [](int w, int h, int seed) {

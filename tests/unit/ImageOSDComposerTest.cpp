@@ -54,7 +54,9 @@ TEST(ImageOSDComposer, GivesExactlyTheWholeFrame) {
     scene.BrightPercent = 30;
 
     ImageOSDComposer composer;
-    QString text = "a";
+    OSDTextProperties text;
+    text.Text = "a";
+    QImage before;
     int texts = 0;
     const auto drawText = [&](QPainter& g) {
         ++texts;
@@ -72,18 +74,30 @@ TEST(ImageOSDComposer, GivesExactlyTheWholeFrame) {
             scene.OsdType = i % 17 == 16 ? otBrigth : otVolume;
             o.ShowText = i % 7 < 3 ? LongTrue : 0;
             if (i % 11 == 10)
-                text += "b"; // the text changed: drawn whole
+                text.Text += "b"; // the text changed: drawn whole
             const quint8 alpha = quint8(i % 3 == 0 ? 255 : 40 + i);
             std::optional<QImage> expected = PaintImageOSDFrame(scene, drawText);
             ASSERT_TRUE(expected);
             ApplyConstantAlpha(*expected, alpha);
-            const std::optional<QImage> frame = composer.Compose(scene, alpha, drawText, text);
-            ASSERT_TRUE(frame);
-            ASSERT_EQ(*frame, *expected) << "orientation " << orientation << " step " << i;
+            const std::optional<QList<QRect>> changed =
+                composer.Compose(scene, alpha, drawText, text);
+            ASSERT_TRUE(changed);
+            ASSERT_EQ(composer.Frame(), *expected)
+                << "orientation " << orientation << " step " << i;
+            // What lies outside the changed places is what the frame before showed there.
+            if (!before.isNull()) {
+                QImage outside = before;
+                for (const QRect& r : *changed)
+                    CopyPixels(composer.Frame(), QPoint(), outside, r);
+                ASSERT_EQ(outside, composer.Frame())
+                    << "orientation " << orientation << " step " << i;
+            }
+            before = composer.Frame().copy();
         }
     }
     EXPECT_GT(texts, 0);
 
     scene.OsdType = otCDEject; // no eject image
     EXPECT_FALSE(composer.Compose(scene, 255, drawText, text));
+    EXPECT_TRUE(composer.Frame().isNull());
 }

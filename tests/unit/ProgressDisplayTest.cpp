@@ -40,6 +40,7 @@ TEST(ProgressDisplay, ShowsFadesInHoldsFadesOutAndHides) {
     osd.SetVolumePercent(100);
     osd.SetShowSteps(100);
     osd.SetFadeSteps(150);
+    osd.SetText("50 %");
     osd.ShowTextOSD(50); // two ticks of 25 ms
     EXPECT_TRUE(osd.IsVisible());
     EXPECT_EQ(osd.Transparent(), 0);
@@ -64,6 +65,7 @@ TEST(ProgressDisplay, ShowsFadesInHoldsFadesOutAndHides) {
         EXPECT_EQ(osd.Transparent(), t.transparent) << "tick " << tick;
         EXPECT_EQ(qAlpha(Shown(osd).pixel(50, 10)), t.alpha) << "tick " << tick;
         EXPECT_EQ(osd.IsVisible(), t.visible) << "tick " << tick;
+        EXPECT_EQ(osd.Text().isEmpty(), !t.visible) << "tick " << tick;
     }
 
     // A new show starts again from the current opacity.
