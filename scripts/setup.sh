@@ -13,6 +13,7 @@ packages=(
   pulseaudio pulseaudio-utils dbus dbus-x11 pipewire pipewire-pulse wireplumber
   fonts-dejavu-core sox qt6-translations-l10n
   desktop-file-utils libxml2-utils man-db dpkg-dev
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest wine64
 )
 
 missing=()
