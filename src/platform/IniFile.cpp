@@ -1,59 +1,15 @@
 #include "IniFile.h"
 
 #include "Error.h"
+#include "IniInteger.h"
 #include "ProfileFile.h"
 
 #include <cmath>
 #include <limits>
 
 namespace quintar {
-namespace {
-
-int HexDigit(QChar c) {
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
-} // namespace
-
 std::optional<qint32> ParseIniInteger(QStringView text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-
-    int base = 10;
-    if (i < text.size() && text[i] == u'$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < text.size() && text[i] == u'0' &&
-               (text[i + 1] == u'x' || text[i + 1] == u'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i == text.size())
-        return std::nullopt;
-
-    // Decimal must fit a signed 32-bit value; hexadecimal is a 32-bit pattern.
-    const quint64 limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-    quint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const int digit = HexDigit(text[i]);
-        if (digit < 0 || digit >= base)
-            return std::nullopt;
-        value = value * base + digit;
-        if (value > limit)
-            return std::nullopt;
-    }
-    const auto bits = static_cast<quint32>(value);
-    return static_cast<qint32>(negative ? 0u - bits : bits);
+    return ParseIntegerText(std::u16string_view(text.utf16(), size_t(text.size())));
 }
 
 std::optional<double> ParseIniFloat(QStringView text, const QLocale& locale) {

@@ -1,5 +1,6 @@
 #pragma once
-// Starting the probe program (win32_probe.exe, beside the test program) as another process.
+// Other processes for the tests: the probe program (win32_probe.exe, beside the test
+// program) and the system's own commands.
 
 #include <windows.h>
 
@@ -18,8 +19,7 @@ inline std::wstring ProgramFolder() {
 // A running process, ended at the latest when the object goes.
 class Process {
 public:
-    explicit Process(const std::wstring& arguments) {
-        std::wstring line = L"\"" + ProgramFolder() + L"win32_probe.exe\" " + arguments;
+    explicit Process(std::wstring line) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -51,5 +51,15 @@ public:
 private:
     PROCESS_INFORMATION info_{};
 };
+
+// The probe program with these arguments.
+inline std::wstring Probe(const std::wstring& arguments) {
+    return L"\"" + ProgramFolder() + L"win32_probe.exe\" " + arguments;
+}
+
+// Runs a command line to its end: its exit code, or STILL_ACTIVE when it did not end in time.
+inline DWORD RunToEnd(const std::wstring& line, DWORD timeoutMs = 30000) {
+    return Process(line).Wait(timeoutMs);
+}
 
 } // namespace quintar::win32::test

@@ -35,13 +35,12 @@ TEST(InstanceMutex, ASecondProcessEndsWithZeroWhileTheFirstRuns) {
     {
         const InstanceMutex first(L"QuintarPM");
         ASSERT_TRUE(first.Acquired());
-        const Process second(L"mutex");
+        const Process second(Probe(L"mutex"));
         ASSERT_TRUE(second.Started());
         EXPECT_EQ(second.Wait(30000), 0u);
         const InstanceMutex again(L"QuintarPM"); // the same process asking again is a second copy
         EXPECT_FALSE(again.Acquired());
     }
     // Once the first copy has gone, the name is free again.
-    const Process later(L"mutex");
-    EXPECT_EQ(later.Wait(30000), 3u);
+    EXPECT_EQ(RunToEnd(Probe(L"mutex")), 3u);
 }
