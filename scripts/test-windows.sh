@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows platform layer and its tests with mingw-w64 (no Qt) and runs them
-# under Wine, in a private Wine prefix that goes afterwards. Windows programs need no display
-# for these tests: the hidden windows they make are never shown.
+# under Wine, in a private Wine prefix that goes afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Wine makes windows only on a display: a private virtual one when there is none.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-nolisten tcp" bash "$0" "$@"
+fi
 
 build="${1:-build-win32}"
 cmake -S . -B "$build" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
