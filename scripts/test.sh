@@ -2,7 +2,8 @@
 # Installs what the build needs, builds, and runs every test: the unit tests once with
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang), a short run of each fuzzer, then
 # the .deb (scripts/test-deb.sh) and the whole suite on the normal build, whose end-to-end
-# tests then run once more on PipeWire. Tests that need a display, a session bus or a sound
+# tests then run once more on PipeWire, and last the Windows platform layer, cross-built with
+# mingw-w64 and run under Wine (scripts/test-windows.sh). Tests that need a display, a session bus or a sound
 # server get private ones from scripts/test-services.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,3 +31,5 @@ bash scripts/test-services.sh bash -c "cd build && ctest -j$jobs --output-on-fai
 echo "== end-to-end tests on PipeWire"
 QPM_SOUND_SERVER=pipewire bash scripts/test-services.sh bash -c \
   "cd build && ctest --output-on-failure -R 'EndToEndTest|MeterInteractionTest|PeakLevelSourceTest'"
+echo "== Windows platform layer under Wine"
+bash scripts/test-windows.sh
