@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows platform layer and its tests with mingw-w64 (no Qt) and runs them
-# under Wine, in a private Wine prefix that goes afterwards.
+# Checks that the program's sources compile for Windows, then cross-builds the Windows
+# platform layer and its tests with mingw-w64 (no Qt) and runs them under Wine, in a private
+# Wine prefix that goes afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +9,10 @@ cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-nolisten tcp" bash "$0" "$@"
 fi
+
+# The program's sources as the Windows build compiles them, then the Windows platform layer
+# built and run.
+bash scripts/check-windows-sources.sh
 
 build="${1:-build-win32}"
 cmake -S . -B "$build" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \

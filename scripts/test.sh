@@ -2,9 +2,10 @@
 # Installs what the build needs, builds, and runs every test: the unit tests once with
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang), a short run of each fuzzer, then
 # the .deb (scripts/test-deb.sh) and the whole suite on the normal build, whose end-to-end
-# tests then run once more on PipeWire, and last the Windows platform layer, cross-built with
-# mingw-w64 and run under Wine (scripts/test-windows.sh). Tests that need a display, a session bus or a sound
-# server get private ones from scripts/test-services.sh.
+# tests then run once more on PipeWire, and last the Windows side (scripts/test-windows.sh):
+# the sources checked for Windows, the Windows platform layer cross-built with mingw-w64 and
+# run under Wine. Tests that need a display, a session bus or a sound server get private
+# ones from scripts/test-services.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,9 +1,15 @@
 #include "AppVersion.h"
 
+#ifdef Q_OS_WIN
+#include "FileVersion.h"
+#endif
+
 namespace quintar {
 
 QString GetAppVersion() {
-#ifdef QPM_VERSION
+#if defined(Q_OS_WIN)
+    return QString::fromStdWString(win32::ProgramFileVersion()); // its version resource
+#elif defined(QPM_VERSION)
     return QStringLiteral(QPM_VERSION);
 #else
     return {};

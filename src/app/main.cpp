@@ -1,14 +1,12 @@
 // Quintar Peak Meter: a skinned peak meter of the default playback device.
 
 #include "FmMainPM.h"
-#include "SingleInstance.h"
+#include "ProgramInstance.h"
 #include "TerminationSignals.h"
 #include "TrimWorkingSet.h"
 #include "UnplannedExit.h"
-#include "WindowCommands.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -36,18 +34,10 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
 
-    // One copy per user session: the bus name of the main window, or a lock file where
-    // there is no session bus. A second copy ends at once and quietly. Commands that come
-    // before the window can act wait for it.
-    WindowCommandService commands;
-    std::unique_ptr<InstanceLockFile> lock;
-    if (!commands.Register(WindowBusName(QStringLiteral("TFmMainPM")))) {
-        if (QDBusConnection::sessionBus().isConnected())
-            return 0;
-        lock = std::make_unique<InstanceLockFile>(QStringLiteral("QuintarPM"));
-        if (!lock->Acquired())
-            return 0;
-    }
+    // One copy per user session: a second copy ends at once and quietly.
+    ProgramInstance instance;
+    if (!instance.Claim())
+        return 0;
 
     // SIGTERM, SIGINT, SIGHUP and the end of the session always end the program, saving
     // first if it can; one that comes during start-up is carried out once the window exists.
@@ -66,7 +56,7 @@ int main(int argc, char** argv) {
         mainWindow.EndSession();
         return 0;
     }
-    commands.SetHandler([&mainWindow](quint32 id) { mainWindow.HandleWindowCommand(id); });
+    instance.SetHandler([&mainWindow](quint32 id) { mainWindow.HandleWindowCommand(id); });
     TrimWorkingSet();
 
     // The session manager saves before a logout that may yet be cancelled; a quit that does
@@ -79,7 +69,7 @@ int main(int argc, char** argv) {
     UnplannedExitGuard unplanned([&mainWindow] { mainWindow.EndAtExit(); });
 
     const int status = QApplication::exec();
-    commands.SetHandler(nullptr); // what comes now is never answered
+    instance.SetHandler(nullptr); // what comes now is never answered
     form = nullptr;
     return status;
 }

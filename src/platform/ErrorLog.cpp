@@ -10,7 +10,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#ifdef Q_OS_WIN
+#include "FileAccess.h"
+#else
 #include <unistd.h>
+#endif
 
 namespace quintar {
 
@@ -87,7 +91,11 @@ QString ChooseErrorLogPath(const QString& workingFolder, bool workingFolderWrita
 QString ErrorLogPath() {
     const QString working = QFileInfo(QStringLiteral(".")).canonicalFilePath();
     const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+#ifdef Q_OS_WIN
+    const bool writable = !working.isEmpty() && win32::FolderTakesFiles(L".");
+#else
     const bool writable = !working.isEmpty() && ::access(".", W_OK) == 0;
+#endif
     const QString path = ChooseErrorLogPath(working, writable, home, UserStateFolder());
     if (path != u"Errors.log")
         QDir().mkpath(QFileInfo(path).path());

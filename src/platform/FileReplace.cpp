@@ -1,14 +1,26 @@
 #include "FileReplace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+
+#ifdef Q_OS_WIN
+#include "FileAccess.h"
+#else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quintar {
 
+#ifdef Q_OS_WIN
+bool WriteFileInPlace(const QString& path, const QByteArray& bytes) {
+    return win32::WriteFileInPlace(QDir::toNativeSeparators(path).toStdWString(),
+                                   bytes.toStdString());
+}
+#else
 bool WriteFileInPlace(const QString& path, const QByteArray& bytes) {
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -38,6 +50,7 @@ bool WriteFileInPlace(const QString& path, const QByteArray& bytes) {
     }
     return ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
 }
+#endif
 
 bool ReplaceFileContents(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);

@@ -1,5 +1,9 @@
 #include "Locations.h"
 
+#ifdef Q_OS_WIN
+#include "RegistrySettingsFolder.h" // the Windows layer's known folders
+#endif
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +16,7 @@ QString& ProgramFolderOverride() {
     return folder;
 }
 
+#ifndef Q_OS_WIN
 // An XDG variable counts only when it holds an absolute path.
 QString XdgFolder(const char* variable, const QString& fallbackUnderHome) {
     const QString value = QString::fromLocal8Bit(qgetenv(variable));
@@ -19,6 +24,7 @@ QString XdgFolder(const char* variable, const QString& fallbackUnderHome) {
         return QDir::cleanPath(value);
     return QDir::homePath() + u'/' + fallbackUnderHome;
 }
+#endif
 
 } // namespace
 
@@ -44,6 +50,29 @@ void SetProgramFolder(const QString& folder) {
     ProgramFolderOverride() = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
 }
 
+#ifdef Q_OS_WIN
+QString GetSpecialFolderPath(SpecialFolder folder) {
+    switch (folder) {
+    case SpecialFolder::AppData:
+        return QDir::fromNativeSeparators(QString::fromStdWString(win32::RoamingAppDataFolder()));
+    }
+    return {};
+}
+
+QString MachineSettingsFile() {
+    return {}; // the registry holds the machine's settings (SettingsFolder)
+}
+
+QString UserDataFolder() {
+    const QString appData = GetSpecialFolderPath(SpecialFolder::AppData);
+    return appData.isEmpty() ? QString() : appData + QStringLiteral("/Quintar/PeakMeter/");
+}
+
+QString UserStateFolder() {
+    return UserDataFolder();
+}
+
+#else
 QString GetSpecialFolderPath(SpecialFolder folder) {
     switch (folder) {
     case SpecialFolder::AppData: {
@@ -77,5 +106,7 @@ QString UserStateFolder() {
     return XdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state")) +
            QStringLiteral("/quintar-peakmeter/");
 }
+
+#endif
 
 } // namespace quintar

@@ -1,21 +1,77 @@
 #include "RegularFile.h"
 
+#include <QDir>
 #include <QFile>
+
+#ifdef Q_OS_WIN
+#include "FileAccess.h"
+#else
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quintar {
 namespace {
 
-QString ErrnoText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString TooLargeText(qint64 maxBytes) {
     return QStringLiteral("larger than %1 bytes").arg(maxBytes);
+}
+
+} // namespace
+
+#ifdef Q_OS_WIN
+namespace {
+
+// Device and pipe names are known by their backslashes.
+std::wstring Native(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+} // namespace
+
+FileFacts StatFile(const QString& path) {
+    const win32::FileFacts facts = win32::StatFile(Native(path));
+    return {facts.kind == win32::FileKind::Regular ? FileKind::Regular
+            : facts.kind == win32::FileKind::Other ? FileKind::Other
+                                                   : FileKind::Missing,
+            facts.size};
+}
+
+FileRead ReadRegularFile(const QString& path, qint64 maxBytes) {
+    win32::ReadResult read = win32::ReadRegularFile(Native(path), maxBytes);
+    FileRead result;
+    switch (read.status) {
+    case win32::ReadStatus::Ok:
+        result.status = FileReadStatus::Ok;
+        result.bytes = QByteArray(read.bytes.data(), qsizetype(read.bytes.size()));
+        break;
+    case win32::ReadStatus::Missing:
+        result.status = FileReadStatus::Missing;
+        break;
+    case win32::ReadStatus::NotRegular:
+        result.status = FileReadStatus::NotRegular;
+        result.error = QStringLiteral("not a regular file");
+        break;
+    case win32::ReadStatus::TooLarge:
+        result.status = FileReadStatus::TooLarge;
+        result.error = TooLargeText(maxBytes);
+        break;
+    case win32::ReadStatus::Failed:
+        result.status = FileReadStatus::Failed;
+        result.error = QString::fromStdWString(read.error);
+        break;
+    }
+    return result;
+}
+
+#else
+namespace {
+
+QString ErrnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // Closes the descriptor on every way out.
@@ -102,6 +158,8 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes) {
     result.bytes = std::move(bytes);
     return result;
 }
+
+#endif
 
 QString CannotReadMessage(const QString& path, const FileRead& read) {
     return QStringLiteral("Cannot read \"%1\": %2").arg(path, read.error);

@@ -20,9 +20,11 @@ public:
                                                             float* peakValues) = 0;
     virtual HRESULT STDMETHODCALLTYPE QueryHardwareSupport(DWORD* hardwareSupportMask) = 0;
 };
-// clang-format on
+    // clang-format on
 
+#ifdef __CRT_UUID_DECL // mingw-w64's __uuidof; MSVC takes the IID from MIDL_INTERFACE
 __CRT_UUID_DECL(IAudioMeterInformation, 0xc02216f6, 0x8c67, 0x4b5b, 0x9d, 0x00, 0xd0, 0x08, 0xe7,
                 0x3e, 0x00, 0x64)
+#endif
 
 #endif

@@ -5,10 +5,16 @@
 namespace quintar::win32 {
 
 bool RunningOnSupportedWindows() {
+    // The gate reads the version as it is reported, deprecated as the call is.
+#if defined(_MSC_VER)
+#pragma warning(suppress : 4996)
+    return VersionSupported(GetVersion());
+#else
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    return VersionSupported(GetVersion()); // the gate reads the version as reported
+    return VersionSupported(GetVersion());
 #pragma GCC diagnostic pop
+#endif
 }
 
 ComApartment::ComApartment()

@@ -1,4 +1,4 @@
-#include "SettingsFolder.h"
+#include "RegistrySettingsFolder.h"
 
 #include "IniInteger.h"
 
