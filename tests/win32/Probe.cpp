@@ -4,7 +4,8 @@
 //   win32_probe send CLASS ID    sends window command ID to the window of CLASS: 0 when it
 //                                was handled, 1 when not
 //   win32_probe window CLASS     a companion: a window of CLASS that ends the probe with 31
-//                                on command 1131, with 1 after 20 s without it
+//                                on command 1131 with lParam 0 (32 with another lParam),
+//                                with 1 after 20 s without it
 //   win32_probe hung CLASS       a companion that makes its window and never answers
 #include "CommandWindow.h"
 #include "InstanceMutex.h"
@@ -16,6 +17,17 @@ using namespace quintar::win32;
 
 namespace {
 
+WNDPROC g_commandProcedure = nullptr;
+
+// Sees each message before the command window does, for what its handler is not given.
+LRESULT CALLBACK WatchLParam(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && LOWORD(wParam) == 1131 && lParam != 0) {
+        PostQuitMessage(32);
+        return 0;
+    }
+    return CallWindowProcW(g_commandProcedure, window, message, wParam, lParam);
+}
+
 int Companion(const wchar_t* className) {
     const CommandWindow window(className, [](unsigned id) {
         if (id == 1131)
@@ -23,6 +35,8 @@ int Companion(const wchar_t* className) {
     });
     if (!window.Handle())
         return 2;
+    g_commandProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchLParam)));
     SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(1); });
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0)
