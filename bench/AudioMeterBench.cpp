@@ -4,12 +4,11 @@
 #include "AudioMeterComposer.h"
 #include "AudioMeterPainter.h"
 #include "DefaultSkin.h"
+#include "FrameCopy.h"
 #include "OSDImagesPro.h"
 
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <cstring>
-#include <vector>
 
 using namespace quintar;
 
@@ -79,16 +78,8 @@ void Compose(benchmark::State& state, const AudioMeterScene& base) {
     state.SetBytesProcessed(state.iterations() * size.width() * size.height() * 4);
 }
 
-// The whole frame's bytes copied once, into a buffer that already exists.
 void Copy(benchmark::State& state, QSize size) {
-    const std::vector<char> source(size_t(size.width()) * size.height() * 4, 1);
-    std::vector<char> target(source.size());
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), source.size());
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t(source.size()));
+    CopyFrameBytes(state, size.width(), size.height());
 }
 
 void BM_ComposeGreenGlow(benchmark::State& state) {

@@ -2,12 +2,11 @@
 // image display's size, against copying the same bytes.
 
 #include "ApplyColorMatrix.h"
+#include "FrameCopy.h"
 #include "QColorMatrix.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>
-#include <cstring>
-#include <vector>
 
 using namespace quintar;
 
@@ -49,14 +48,7 @@ void BM_ApplyDefaults(benchmark::State& state) {
 }
 
 void BM_MemcpyImage(benchmark::State& state) {
-    const std::vector<char> source(size_t(kWidth) * kHeight * 4, 1);
-    std::vector<char> target(source.size());
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), source.size());
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t(source.size()));
+    CopyFrameBytes(state, kWidth, kHeight);
 }
 
 // Once per drawing of a level-meter image.

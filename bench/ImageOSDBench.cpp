@@ -3,14 +3,13 @@
 // drawn whole and through the composer that the display object paints with.
 
 #include "AudioMeterPainter.h"
+#include "FrameCopy.h"
 #include "ImageOSDComposer.h"
 #include "ImageOSDPainter.h"
 
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <cstring>
 #include <map>
-#include <vector>
 
 using namespace quintar;
 
@@ -101,16 +100,8 @@ void Composed(benchmark::State& state, QSize size, bool fading) {
     state.SetBytesProcessed(state.iterations() * size.width() * size.height() * 4);
 }
 
-// The whole frame's bytes copied once, into a buffer that already exists.
 void Copy(benchmark::State& state, QSize size) {
-    const std::vector<char> source(size_t(size.width()) * size.height() * 4, 1);
-    std::vector<char> target(source.size());
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), source.size());
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t(source.size()));
+    CopyFrameBytes(state, size.width(), size.height());
 }
 
 const QSize kTypical(300, 150);

@@ -1,11 +1,10 @@
 // One progress-display frame at the default size (700 × 200, border 3), against copying the
 // same bytes: a solid bar, a stepped bar with a border, and outlined text on top.
 
+#include "FrameCopy.h"
 #include "ProgressPainter.h"
 
 #include <benchmark/benchmark.h>
-#include <cstring>
-#include <vector>
 
 using namespace quintar;
 
@@ -49,12 +48,7 @@ void BM_ProgressOutlinedText(benchmark::State& state) {
 }
 
 void BM_MemcpyProgressFrame(benchmark::State& state) {
-    const std::vector<unsigned char> source(700 * 200 * 4, 1);
-    std::vector<unsigned char> target(source.size());
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), source.size());
-        benchmark::ClobberMemory();
-    }
+    CopyFrameBytes(state, 700, 200);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ ImageOSDComposer::Compose(const ImageOSDScene& scene, quint8 alpha,
     const MovingKey movingKey{scene.VolumePercent, scene.BrightPercent, scene.BatteryLifePercent,
                               scene.AnimationIndex};
     QList<QRect> changed;
-    if (key != FKey || FFrame.isNull()) {
+    if (key != FKey) { // FKey is set exactly while FFrame holds a frame
         std::optional<QImage> frame = PaintImageOSDFrame(scene, drawText);
         if (!frame) {
             Reset();

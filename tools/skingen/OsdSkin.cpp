@@ -33,13 +33,9 @@ QString OsdXml(const OsdSkin& skin) {
 } // namespace
 
 bool WriteOsdSkin(const OsdSkin& skin, const QString& outDir, QString* error) {
-    const QString dir = QDir(outDir).filePath(skin.name);
-    if (!QDir().mkpath(dir)) {
-        *error = "cannot create " + dir;
-        return false;
-    }
-    const QDir folder(dir);
-    return SaveImages(folder,
+    const std::optional<QDir> folder = MakeSkinFolder(outDir, skin.name, error);
+    return folder &&
+           SaveImages(*folder,
                       {{QStringLiteral("back.png"), &skin.back},
                        {QStringLiteral("mute.png"), &skin.backMute},
                        {QStringLiteral("meter.png"), &skin.meter},
@@ -51,7 +47,7 @@ bool WriteOsdSkin(const OsdSkin& skin, const QString& outDir, QString* error) {
                        {QStringLiteral("battery.png"), &skin.battery},
                        {QStringLiteral("glass.png"), &skin.glass}},
                       error) &&
-           WriteDocument(folder.filePath(QStringLiteral("skin.xml")), OsdXml(skin), error);
+           WriteDocument(folder->filePath(QStringLiteral("skin.xml")), OsdXml(skin), error);
 }
 
 } // namespace skingen

@@ -137,13 +137,20 @@ bool WriteDoubleImages(const Skin& skin, const QString& outDir, QString* error) 
     return WriteImages(skin, QDir(QDir(outDir).filePath(skin.name)), "@2x", error);
 }
 
-bool WriteSkin(const Skin& skin, const QString& outDir, QString* error) {
-    const QString folder = QDir(outDir).filePath(skin.name);
+std::optional<QDir> MakeSkinFolder(const QString& outDir, const QString& name, QString* error) {
+    const QString folder = QDir(outDir).filePath(name);
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("cannot create %1").arg(folder);
-        return false;
+        return std::nullopt;
     }
-    const QDir dir(folder);
+    return QDir(folder);
+}
+
+bool WriteSkin(const Skin& skin, const QString& outDir, QString* error) {
+    const std::optional<QDir> folder = MakeSkinFolder(outDir, skin.name, error);
+    if (!folder)
+        return false;
+    const QDir& dir = *folder;
     if (!WriteImages(skin, dir, "", error))
         return false;
     const QString previewPath = dir.filePath(QStringLiteral("preview.png"));

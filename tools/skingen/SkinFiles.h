@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace skingen {
@@ -69,6 +70,9 @@ public:
 private:
     QString xml_;
 };
+
+// The folder `name` under outDir, made when missing; nothing with *error set when it cannot.
+std::optional<QDir> MakeSkinFolder(const QString& outDir, const QString& name, QString* error);
 
 // Saves each image as a PNG named so in `dir`; false with *error set at the first that fails.
 bool SaveImages(const QDir& dir, std::initializer_list<std::pair<QString, const QImage*>> images,

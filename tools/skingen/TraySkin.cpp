@@ -82,13 +82,9 @@ QImage TrayDocImage(const TraySkin& skin) {
 }
 
 bool WriteTraySkin(const TraySkin& skin, const QString& outDir, QString* error) {
-    const QString folder = QDir(outDir).filePath(skin.name);
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("cannot create %1").arg(folder);
-        return false;
-    }
-    const QDir dir(folder);
-    return SaveImages(dir,
+    const std::optional<QDir> folder = MakeSkinFolder(outDir, skin.name, error);
+    return folder &&
+           SaveImages(*folder,
                       {{QStringLiteral("back.png"), &skin.back},
                        {QStringLiteral("back_mute.png"), &skin.backMute},
                        {QStringLiteral("meter.png"), &skin.meter},
@@ -98,7 +94,7 @@ bool WriteTraySkin(const TraySkin& skin, const QString& outDir, QString* error) 
                        {QStringLiteral("digits_100.png"), &skin.digits100},
                        {QStringLiteral("digits_mute_100.png"), &skin.digitsMute100}},
                       error) &&
-           WriteDocument(dir.filePath(QStringLiteral("skin.xml")), TrayXml(skin), error);
+           WriteDocument(folder->filePath(QStringLiteral("skin.xml")), TrayXml(skin), error);
 }
 
 } // namespace skingen

@@ -31,8 +31,7 @@ void ProgramInstance::SetHandler(Handler handler) {
     // Senders find the window by its class; without it they know nobody took the command.
     platform_->window.reset();
     if (handler)
-        platform_->window.emplace(L"TFmMainPM",
-                                  [handler = std::move(handler)](unsigned id) { handler(id); });
+        platform_->window.emplace(L"TFmMainPM", std::move(handler));
 }
 
 } // namespace quintar
