@@ -1,24 +1,12 @@
 #include "ImageOSDComposer.h"
 
+#include "ImageKeys.h"
+
 #include "AudioMeterPainter.h"
 
 #include <QPainter>
 
 namespace quintar {
-namespace {
-
-void AddKey(QList<qint64>& keys, const Bitmap* b) {
-    keys.append(b && *b ? (*b)->cacheKey() : 0);
-}
-
-void AddKey(QList<qint64>& keys, const FrameList* list) {
-    keys.append(list ? list->size() : -1);
-    if (list)
-        for (const QImage& frame : *list)
-            keys.append(frame.cacheKey());
-}
-
-} // namespace
 
 ImageOSDComposer::StillKey ImageOSDComposer::KeyOf(const ImageOSDScene& s, const ImageOSDBase& base,
                                                    const OSDTextProperties& text) {
@@ -30,9 +18,9 @@ ImageOSDComposer::StillKey ImageOSDComposer::KeyOf(const ImageOSDScene& s, const
                        frames(s.Animation));
     key.Images.append(base.Image->cacheKey());
     for (const Bitmap* b : {s.Meter.Meter, s.Meter.MeterMute, s.DigitalMeter, s.Glass})
-        AddKey(key.Images, b);
+        AddImageKeys(key.Images, b);
     for (const FrameList* l : {s.Meter.Meters, s.Meter.MetersMute, s.Animation})
-        AddKey(key.Images, l);
+        AddImageKeys(key.Images, l);
     return key;
 }
 

@@ -1,20 +1,11 @@
 #include "MeterColouring.h"
 
+#include "ImageKeys.h"
+
 #include "ApplyColorMatrix.h"
 
 namespace quintar {
 namespace {
-
-void AddKeys(QList<qint64>& keys, const Bitmap* b) {
-    keys.append(b && *b ? (*b)->cacheKey() : 0);
-}
-
-void AddKeys(QList<qint64>& keys, const FrameList* list) {
-    keys.append(list ? list->size() : -1);
-    if (list)
-        for (const QImage& frame : *list)
-            keys.append(frame.cacheKey());
-}
 
 Bitmap AdjustedCopy(const Bitmap* b, const paColorMatrix& m) {
     if (!b || !*b)
@@ -49,10 +40,10 @@ MeterImages MeterColouring::Adjusted(const MeterImages& source, double hue, doub
         return source;
     }
     Key key{{}, hue, saturation, brightness};
-    AddKeys(key.Images, source.Meter);
-    AddKeys(key.Images, source.MeterMute);
-    AddKeys(key.Images, source.Meters);
-    AddKeys(key.Images, source.MetersMute);
+    AddImageKeys(key.Images, source.Meter);
+    AddImageKeys(key.Images, source.MeterMute);
+    AddImageKeys(key.Images, source.Meters);
+    AddImageKeys(key.Images, source.MetersMute);
     if (key != FKey) {
         FMeter = AdjustedCopy(source.Meter, m);
         FMeterMute = AdjustedCopy(source.MeterMute, m);
